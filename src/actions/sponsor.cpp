@@ -1,0 +1,38 @@
+#include "actions/sponsor.hpp"
+
+#include "console/cp850.hpp"
+#include "console/input.hpp"
+#include "console/text.hpp"
+
+namespace rerizev {
+
+ActionResult sponsorPlayer(Game& game, Console& console) {
+  std::ostream& out = console.out();
+  if (game.players.size() <= 1 || game.currentPlayer().money() == 0) {
+    out << "VIRHE: Et voi sponsoroida ketään. \n"_cp850;
+    return ActionResult::ShowMenuAgain;
+  }
+
+  out << "Valitse pelaaja, jota haluat sponsoroida. \n";
+  for (const Player& player : game.players) {
+    if (player.number() != game.turn) out << player.label() << '\n';
+  }
+  const auto seats = static_cast<std::uint32_t>(game.players.size());
+  std::uint32_t recipient = askNumber(console, "Valintasi: ", 1, seats);
+  while (recipient == game.turn) {
+    out << "VIRHE: Et voi sponsoroida itseäsi. \n"_cp850;
+    recipient = askNumber(console, "Valintasi: ", 1, seats);
+  }
+
+  Player& sponsor = game.currentPlayer();
+  const std::uint32_t amount = askNumber(
+      console,
+      "Kuinka suurella rahasummalla haluat sponsoroida? (1 - " +
+          toDecimal(sponsor.money()) + "): ",
+      1, sponsor.money(), BlankAnswer::GivesMaximum);
+  game.players[recipient - 1].receiveSponsorship(amount, game.turn);
+  sponsor.pay(amount);
+  return ActionResult::Completed;
+}
+
+}  // namespace rerizev

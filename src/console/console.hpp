@@ -1,0 +1,63 @@
+// The game's one seam to the outside world: every answer is read, every text
+// written, the screen cleared and every key waited for through a Console.
+// Tests build one over string streams and a terminal that is no terminal, so
+// a whole game runs in-process and its exact output bytes can be compared.
+#pragma once
+
+#include <istream>
+#include <ostream>
+#include <string>
+
+namespace rerizev {
+
+// Thrown by the Console when standard input has ended; runGame catches it once,
+// ends the current line and ends the program with status 0.
+struct EndOfInput {};
+
+// What the console needs to know and do about the real terminal.
+class Terminal {
+ public:
+  virtual ~Terminal() = default;
+  virtual bool outputIsTerminal() = 0;
+  virtual bool inputIsTerminal() = 0;
+  // Waits for one key press without echo and without Enter, discards any
+  // further keys already typed and restores the terminal settings. Returns
+  // false when input has ended. Called only when inputIsTerminal().
+  virtual bool waitForKey() = 0;
+};
+
+// Stands for a pipe or a file on both sides: no clearing, line-read pauses.
+class NoTerminal final : public Terminal {
+ public:
+  bool outputIsTerminal() override { return false; }
+  bool inputIsTerminal() override { return false; }
+  bool waitForKey() override { return false; }
+};
+
+class Console {
+ public:
+  Console(std::istream& in, std::ostream& out, Terminal& terminal);
+
+  // Where every text of the game is written. Lines end with '\n'; the stream
+  // is flushed only before reads and waits, never per line.
+  std::ostream& out() { return out_; }
+
+  // One answer line without its line feed and without one trailing carriage
+  // return. A last line without a line feed is still a line.
+  // Throws EndOfInput when input has ended with no further byte.
+  std::string readLine();
+
+  // Clears a terminal; writes nothing to a pipe or file.
+  void clearScreen();
+
+  // "Press any key to continue . . . ", a key (terminal) or a line (pipe),
+  // then the end of the line. Throws EndOfInput when input has ended.
+  void pause();
+
+ private:
+  std::istream& in_;
+  std::ostream& out_;
+  Terminal& terminal_;
+};
+
+}  // namespace rerizev

@@ -1,0 +1,86 @@
+#include "console/input.hpp"
+
+#include <algorithm>
+
+#include "console/cp850.hpp"
+#include "console/text.hpp"
+
+namespace rerizev {
+namespace {
+
+constexpr std::size_t kMaxNameLength = 20;
+// Any value above this is out of every range; accumulating stops growing here.
+constexpr std::int64_t kBeyondRange = std::int64_t{1} << 33;
+
+}  // namespace
+
+std::optional<std::int64_t> parseAnswerNumber(std::string_view line) {
+  std::size_t at = 0;
+  while (at < line.size() && isBlank(line[at])) ++at;
+  bool negative = false;
+  if (at < line.size() && (line[at] == '+' || line[at] == '-')) {
+    negative = line[at] == '-';
+    ++at;
+  }
+  std::int64_t value = 0;
+  bool anyDigit = false;
+  for (; at < line.size() && line[at] >= '0' && line[at] <= '9'; ++at) {
+    anyDigit = true;
+    value = std::min(value * 10 + (line[at] - '0'), kBeyondRange);
+  }
+  if (!anyDigit) return std::nullopt;
+  return negative ? -value : value;
+}
+
+std::uint32_t askNumber(Console& console, std::string prompt,
+                        std::uint32_t minimum, std::uint32_t maximum,
+                        BlankAnswer blank) {
+  if (minimum == maximum) return minimum;
+  for (;;) {
+    console.out() << prompt;
+    const std::string line = console.readLine();
+    if (blank == BlankAnswer::GivesMaximum && isBlankLine(line)) return maximum;
+    const std::optional<std::int64_t> answer = parseAnswerNumber(line);
+    if (!answer) continue;
+    if (*answer >= minimum && *answer <= maximum) {
+      return static_cast<std::uint32_t>(*answer);
+    }
+    console.out() << "VIRHE: Valinta pitää olla välillä "_cp850 << minimum
+                  << " - " << maximum << ".\n";
+  }
+}
+
+bool askYesNo(Console& console, std::string_view prompt) {
+  for (;;) {
+    console.out() << prompt;
+    const std::string line = console.readLine();
+    if (line.empty()) continue;
+    switch (line.front()) {
+      case 'K': case 'k': return true;
+      case 'E': case 'e': return false;
+      default: break;
+    }
+  }
+}
+
+std::optional<std::string> askName(Console& console, std::string_view prompt,
+                                   const NameCheck& check) {
+  for (;;) {
+    console.out() << prompt;
+    std::string line = console.readLine();
+    if (line.size() > kMaxNameLength) {
+      console.out() << "VIRHE: Nimen pituus pitää olla välillä 1 - 20. \n"_cp850;
+      continue;
+    }
+    if (check) {
+      if (const auto refusal = check(line)) {
+        console.out() << *refusal << '\n';
+        continue;
+      }
+    }
+    if (isBlankLine(line)) return std::nullopt;
+    return line;
+  }
+}
+
+}  // namespace rerizev

@@ -1,0 +1,40 @@
+#include "console/random.hpp"
+
+#include <ctime>
+
+namespace rerizev {
+namespace {
+
+struct Generator {
+  std::uint32_t state = 0;
+  bool seeded = false;
+};
+
+Generator& generator() {
+  static Generator instance;
+  return instance;
+}
+
+}  // namespace
+
+void seedRandom(std::uint32_t seed) {
+  generator().state = seed;
+  generator().seeded = true;
+}
+
+std::uint32_t nextRandomDraw() {
+  Generator& g = generator();
+  if (!g.seeded) seedRandom(static_cast<std::uint32_t>(std::time(nullptr)));
+  g.state = g.state * 1103515245u + 12345u;
+  return (g.state >> 16) & 0x7FFFu;
+}
+
+std::uint32_t random(std::uint32_t lo, std::uint32_t hi) {
+  if (lo > hi) return random(hi, lo);
+  const std::uint32_t count = hi - lo + 1;  // 0 for the full 32-bit range
+  const std::uint32_t draw = nextRandomDraw();
+  if (count <= 32767) return lo + draw * count / 32768;
+  return lo + draw * (count / 32768);
+}
+
+}  // namespace rerizev

@@ -1,0 +1,61 @@
+#include "engine/victory.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "console/cp850.hpp"
+#include "console/text.hpp"
+#include "engine/tables.hpp"
+
+namespace rerizev {
+namespace {
+
+constexpr std::string_view kVictoryRule =
+    "----------------------------------------------------------------------------\n";
+
+// Blanks are removed from both ends, but a line of one character is kept.
+std::string trimKeepingOneCharacter(std::string line) {
+  std::size_t first = 0;
+  while (line.size() - first > 1 && isBlank(line[first])) ++first;
+  line.erase(0, first);
+  while (line.size() > 1 && isBlank(line.back())) line.pop_back();
+  return line;
+}
+
+}  // namespace
+
+Player* findWinner(Game& game) {
+  auto winner = std::find_if(game.players.begin(), game.players.end(),
+                             [&game](const Player& player) {
+                               return player.hasWon(game.winningSum);
+                             });
+  return winner == game.players.end() ? nullptr : &*winner;
+}
+
+void showVictory(Game& game, Player& winner, Console& console) {
+  std::ostream& out = console.out();
+  console.clearScreen();
+  out << '\n';
+  printStandings(out, game);
+  out << "\n\n\n" << kVictoryRule << '\n'
+      << "       Pelaaja " << winner.label() << " voitti!!!! \n\n";
+  if (winner.hasSponsors()) {
+    out << "Tilanteesta riemuitsevat myös sponsorit: \n"_cp850;
+    winner.printSponsorNames(out, game.players);
+    out << '\n';
+  }
+  out << kVictoryRule << '\n' << "Kirjoita L lopettaaksesi pelin. \n";
+  for (;;) {
+    const std::string line = console.readLine();
+    if (!line.empty() && (line.front() == 'L' || line.front() == 'l')) return;
+  }
+}
+
+bool askToContinue(Console& console) {
+  console.out() << "\nPaina mitä tahansa enteriä jatkaaksesi, tai kirjoita L "
+                   "lopettaaksesi pelin. \n"_cp850;
+  const std::string answer = trimKeepingOneCharacter(console.readLine());
+  return answer != "L" && answer != "l";
+}
+
+}  // namespace rerizev

@@ -1,0 +1,161 @@
+#include "model/player.hpp"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+#include "console/text.hpp"
+
+namespace rerizev {
+namespace {
+
+std::string makeLabel(std::uint32_t number, const std::string& name) {
+  return toDecimal(number) + ". " + name;
+}
+
+// The giver of a record, or nobody when the number names no seat.
+const Player* giverOf(const Sponsorship& record,
+                      const std::vector<Player>& players) {
+  if (record.sponsor == 0 || record.sponsor > players.size()) return nullptr;
+  return &players[record.sponsor - 1];
+}
+
+}  // namespace
+
+Player::Player(std::string name, std::uint32_t number)
+    : name_(std::move(name)), label_(makeLabel(number, name_)), number_(number) {}
+
+void Player::setNumber(std::uint32_t number) {
+  number_ = number;
+  label_ = makeLabel(number, name_);
+}
+
+void Player::addMoney(std::uint32_t amount) { money_ += amount; }
+
+void Player::pay(std::uint32_t amount) {
+  if (money_ >= amount) {
+    money_ -= amount;
+  } else {
+    debt_ += amount - money_;
+    money_ = 0;
+  }
+}
+
+void Player::borrow(std::uint32_t amount) {
+  money_ += amount;
+  debt_ += amount;
+}
+
+void Player::reduceDebt(std::uint32_t amount) {
+  if (amount > debt_) {
+    money_ += amount - debt_;
+    debt_ = 0;
+  } else {
+    debt_ -= amount;
+  }
+}
+
+void Player::addInterest(std::uint32_t ratePercent) {
+  const double factor = 1.0 + static_cast<double>(ratePercent) / 100.0;
+  const double grown = static_cast<double>(debt_) * factor;
+  constexpr auto kLargest = std::numeric_limits<std::uint32_t>::max();
+  debt_ = grown >= static_cast<double>(kLargest)
+              ? kLargest
+              : static_cast<std::uint32_t>(grown);
+}
+
+std::uint32_t Player::itemCount(const std::vector<Item>& items) const {
+  return static_cast<std::uint32_t>(std::count_if(
+      items.begin(), items.end(),
+      [this](const Item& item) { return item.owner() == number_; }));
+}
+
+std::uint32_t Player::holdingsValue(const std::vector<Item>& items) const {
+  std::uint32_t value = 0;
+  for (const Item& item : items) {
+    if (item.owner() == number_) value += item.price();
+  }
+  return value;
+}
+
+std::int32_t Player::netWorth(const std::vector<Item>& items) const {
+  return static_cast<std::int32_t>(holdingsValue(items) + money_ - debt_);
+}
+
+bool Player::hasWon(std::uint32_t winningSum) const {
+  return money_ >= winningSum && debt_ == 0;
+}
+
+void Player::receiveSponsorship(std::uint32_t amount, std::uint32_t giver) {
+  sponsors_.push_back({amount, giver});
+  money_ += amount;
+}
+
+void Player::mergeSponsors() {
+  std::vector<Sponsorship> merged;
+  for (const Sponsorship& record : sponsors_) {
+    auto first = std::find_if(merged.begin(), merged.end(),
+                              [&](const Sponsorship& kept) {
+                                return kept.sponsor == record.sponsor;
+                              });
+    if (first == merged.end()) {
+      merged.push_back(record);
+    } else {
+      first->amount += record.amount;
+    }
+  }
+  sponsors_ = std::move(merged);
+}
+
+void Player::sortSponsors() {
+  std::stable_sort(sponsors_.begin(), sponsors_.end(),
+                   [](const Sponsorship& a, const Sponsorship& b) {
+                     return a.sponsor < b.sponsor;
+                   });
+}
+
+void Player::printSponsorList(std::ostream& out,
+                              const std::vector<Player>& players) {
+  mergeSponsors();
+  sortSponsors();
+  for (const Sponsorship& record : sponsors_) {
+    if (const Player* giver = giverOf(record, players)) {
+      out << "    " << giver->label() << " (" << record.amount << " e)\n";
+    }
+  }
+}
+
+void Player::printSponsorNames(std::ostream& out,
+                               const std::vector<Player>& players) {
+  mergeSponsors();
+  sortSponsors();
+  std::vector<const Player*> givers;
+  for (const Sponsorship& record : sponsors_) {
+    if (const Player* giver = giverOf(record, players)) givers.push_back(giver);
+  }
+  for (std::size_t i = 0; i < givers.size(); ++i) {
+    if (i > 0) out << (i + 1 == givers.size() ? " ja " : ", ");
+    out << givers[i]->name();
+  }
+  if (givers.size() >= 2) out << ". ";
+}
+
+void Player::rewardSponsors(std::uint32_t amount, std::vector<Player>& players) {
+  mergeSponsors();
+  for (const Sponsorship& record : sponsors_) {
+    if (record.sponsor != 0 && record.sponsor <= players.size()) {
+      players[record.sponsor - 1].addMoney(amount);
+    }
+  }
+}
+
+void Player::forgetSponsor(std::uint32_t seat) {
+  std::erase_if(sponsors_, [seat](const Sponsorship& record) {
+    return record.sponsor == seat;
+  });
+  for (Sponsorship& record : sponsors_) {
+    if (record.sponsor > seat) --record.sponsor;
+  }
+}
+
+}  // namespace rerizev

@@ -1,0 +1,77 @@
+#include "news/price_events.hpp"
+
+#include "console/cp850.hpp"
+#include "console/random.hpp"
+
+namespace rerizev {
+namespace {
+
+// A kind drawn as random(1, n), the way the president and the minister pick.
+const Item& drawKindFromOne(const Game& game) {
+  const auto kinds = static_cast<std::uint32_t>(game.itemKinds.size());
+  return game.itemKinds[random(1, kinds) - 1];
+}
+
+// A kind drawn as random(0, n − 1), the way the slumps and booms pick.
+const Item& drawKindFromZero(const Game& game) {
+  const auto kinds = static_cast<std::uint32_t>(game.itemKinds.size());
+  return game.itemKinds[random(0, kinds - 1)];
+}
+
+template <typename Change>
+void changeEveryUnitNamed(Game& game, const std::string& name, Change change) {
+  for (Item& item : game.items) {
+    if (item.name() == name) change(item);
+  }
+}
+
+}  // namespace
+
+void pricesRise(Game& game, std::ostream& out) {
+  const std::uint32_t amount = random(2, 10);
+  out << "    Kaikkien esineiden hinnat nousevat " << amount << " euroa.\n";
+  for (Item& item : game.items) item.raisePrice(amount);
+}
+
+void pricesCrash(Game& game, std::ostream& out) {
+  const std::uint32_t amount = random(2, 10);
+  out << "    Hintaromahdus! Kaikkien esineiden hinnat laskevat " << amount
+      << " euroa.\n";
+  for (Item& item : game.items) item.lowerPrice(amount);
+}
+
+void presidentRaisesPrice(Game& game, std::ostream& out) {
+  const Item kind = drawKindFromOne(game);
+  const std::uint32_t amount = random(1, kind.priceCeiling() - kind.price());
+  out << "    Presidentti on huolissaan tuotteen " << kind.name() << " myynnistä. \n"_cp850
+      << "    Niinpä hän korottaa sen hintaa "_cp850 << amount << " eurolla. \n";
+  changeEveryUnitNamed(game, kind.name(), [amount](Item& item) { item.raisePrice(amount); });
+}
+
+void ministerLowersPrice(Game& game, std::ostream& out) {
+  const Item kind = drawKindFromOne(game);
+  const std::uint32_t amount = random(1, kind.price() - kind.priceFloor());
+  out << "    Valtionvarainministeri päättää alentaa esineen "_cp850 << kind.name() << '\n'
+      << "    hintaa " << amount << " eurolla. \n";
+  changeEveryUnitNamed(game, kind.name(), [amount](Item& item) { item.lowerPrice(amount); });
+}
+
+void priceToFloor(Game& game, std::ostream& out) {
+  const Item kind = drawKindFromZero(game);
+  out << "    ERITYISEN PAHA LAMA!!!!!!!!!!!!! \n"
+      << "    Esineen " << kind.name() << " hinta\n"
+      << "    romahtaa pohjalukemiin!!! \n";
+  changeEveryUnitNamed(game, kind.name(),
+                       [](Item& item) { item.setPrice(item.priceFloor()); });
+}
+
+void priceToCeiling(Game& game, std::ostream& out) {
+  const Item kind = drawKindFromZero(game);
+  out << "    VOI VALTAVAA!!!!!!!!!!!!! \n"
+      << "    Esineen " << kind.name() << " hinta\n"
+      << "    hujahtaa maksimilukemaan!!! \n";
+  changeEveryUnitNamed(game, kind.name(),
+                       [](Item& item) { item.setPrice(item.priceCeiling()); });
+}
+
+}  // namespace rerizev

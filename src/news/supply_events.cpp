@@ -1,0 +1,65 @@
+#include "news/supply_events.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "console/cp850.hpp"
+#include "console/random.hpp"
+
+namespace rerizev {
+
+const NewItemRow kNewItemTable[10] = {
+    {"Kaivinkone", 1000, 2000, 10000}, {"Sirkkeli", 10, 500, 10000},
+    {"Nuppineula", 1, 2, 3},           {"Veturi", 50, 100, 1000},
+    {"Vesilasi", 5, 6, 7},             {"Tietokone", 100, 1000, 2000},
+    {"Vauvaistuin", 5, 10, 1000},      {"Ompelukone", 1, 50, 1000},
+    {"Omakotitalo", 5000, 10000, 100000}, {"Nojatuoli", 10, 100, 1000},
+};
+
+namespace {
+
+constexpr int kMostDraws = 100;
+
+// A row whose name the game lacks, or, when every draw hits an existing
+// name, the row of the last draw.
+const NewItemRow& drawNewItemRow(const Game& game) {
+  const NewItemRow* row = nullptr;
+  for (int draw = 0; draw < kMostDraws; ++draw) {
+    row = &kNewItemTable[random(1, 10) - 1];
+    if (!game.hasItemNamed(row->name)) break;
+  }
+  return *row;
+}
+
+}  // namespace
+
+void newItemArrives(Game& game, std::ostream& out) {
+  out << "    Markkinoille tulee uusi esine, ";
+  const NewItemRow& row = drawNewItemRow(game);
+  const std::string name(row.name);
+  const auto existing = std::find_if(game.items.begin(), game.items.end(),
+                                     [&name](const Item& item) { return item.name() == name; });
+  // A kind the game already has keeps its current values for the new unit.
+  const Item unit = existing != game.items.end()
+                        ? *existing
+                        : Item(name, row.priceFloor, row.priceCeiling, row.price);
+  game.addItem(name, unit.priceFloor(), unit.priceCeiling(), unit.price());
+  out << name << ". \n"
+      << "    Hintaa sillä on "_cp850 << unit.price() << " euroa. \n"
+      << "    Kunnanvaltuusto juhlistaa uutta esinettä ilotulituksella ja \n"_cp850
+      << "    parilla vapaapäivällä. \n"_cp850;
+}
+
+void mayorAddsUnits(Game& game, std::ostream& out) {
+  const auto kinds = static_cast<std::uint32_t>(game.itemKinds.size());
+  const Item kind = game.itemKinds[random(0, kinds - 1)];
+  const std::uint32_t count = random(3, 10);
+  out << "    Kunnanjohtaja tykkää niin valtavasti esineestä "_cp850 << kind.name()
+      << ",\n"
+      << "    että laittaa niitä "_cp850 << count << " lisää markkinoille. \n"_cp850;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    game.addItem(kind.name(), kind.priceFloor(), kind.priceCeiling(), kind.price());
+  }
+}
+
+}  // namespace rerizev

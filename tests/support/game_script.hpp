@@ -1,0 +1,39 @@
+// Drives the game in-process from strings: a whole game from its standard
+// input, or one dialogue over a console whose output can be read back.
+// Expected texts are written in UTF-8 and turned into the game's code page.
+#pragma once
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "console/console.hpp"
+
+namespace rerizev::testing {
+
+// A whole run of the program over the input bytes, the generator seeded
+// first so that every newspaper draw is known. Returns the output bytes.
+std::string runScript(std::string_view input, std::uint32_t seed = 1);
+
+// UTF-8 text with ä, ö, Ä and Ö turned into their code page 850 bytes;
+// any other non-ASCII character fails the calling test.
+std::string cp850(std::string_view utf8);
+
+// A console over a fixed input for testing one dialogue or table.
+class ScriptedConsole {
+ public:
+  explicit ScriptedConsole(std::string_view input = "");
+  Console& console() { return console_; }
+  std::ostream& out() { return console_.out(); }
+  // Everything written so far.
+  std::string output() const { return out_.str(); }
+
+ private:
+  std::istringstream in_;
+  std::ostringstream out_;
+  NoTerminal terminal_;
+  Console console_;
+};
+
+}  // namespace rerizev::testing
