@@ -1,0 +1,153 @@
+#!/usr/bin/env python3
+"""The game on a real pseudo-terminal: the screen is cleared with the ANSI
+sequence, a pause returns after one key without Enter and leaves no stray
+input, Ctrl-C during a pause ends the program with the terminal settings as
+they were, and end of input (Ctrl-D) at a question ends cleanly.
+
+Usage: pty_test.py path/to/rerizev
+"""
+import fcntl
+import os
+import select
+import signal
+import subprocess
+import sys
+import termios
+import time
+import unittest
+
+EXECUTABLE = None
+CLEAR = b"\x1b[H\x1b[2J\x1b[3J"
+PAUSE = b"Press any key to continue . . . "
+TIMEOUT = 10.0
+
+
+class Game:
+    """The game started on the slave side of a fresh pseudo-terminal."""
+
+    def __init__(self):
+        self.master, self.slave = os.openpty()
+        self.settings_before = termios.tcgetattr(self.slave)
+        self.output = b""
+
+        def become_terminal_owner():
+            os.setsid()
+            fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+
+        self.process = subprocess.Popen(
+            [EXECUTABLE], stdin=self.slave, stdout=self.slave, stderr=self.slave,
+            preexec_fn=become_terminal_owner, close_fds=True)
+
+    def read_until(self, marker: bytes) -> bytes:
+        deadline = time.monotonic() + TIMEOUT
+        while marker not in self.output:
+            remaining = deadline - time.monotonic()
+            if remaining <= 0:
+                raise AssertionError(f"no {marker!r} in {self.output[-300:]!r}")
+            ready, _, _ = select.select([self.master], [], [], remaining)
+            if ready:
+                try:
+                    chunk = os.read(self.master, 65536)
+                except OSError:
+                    chunk = b""
+                if not chunk:
+                    raise AssertionError(f"output ended before {marker!r}")
+                self.output += chunk
+        found = self.output
+        self.output = b""
+        return found
+
+    def send(self, data: bytes):
+        os.write(self.master, data)
+
+    def settings_now(self):
+        return termios.tcgetattr(self.slave)
+
+    def wait_for_key_mode(self):
+        """The pause text is written before the terminal is switched over."""
+        deadline = time.monotonic() + TIMEOUT
+        while self.settings_now()[3] & termios.ICANON:
+            if time.monotonic() > deadline:
+                raise AssertionError("the pause never switched the terminal")
+            time.sleep(0.01)
+        return self.settings_now()
+
+    def wait(self) -> int:
+        try:
+            return self.process.wait(timeout=TIMEOUT)
+        finally:
+            os.close(self.master)
+            os.close(self.slave)
+
+    def play_to_instructions(self):
+        """One player, default catalogue and settings, then menu choice 7."""
+        self.read_until(b"Anna pelaajan 1 nimi: ")
+        self.send(b"Aino\r")
+        self.read_until(b"Anna pelaajan 2 nimi: ")
+        self.send(b"\r")
+        self.read_until(b"(K/E): ")
+        self.send(b"e\r")
+        self.read_until(b"(K/E): ")
+        self.send(b"e\r")
+        self.read_until(b"lopettaaksesi pelin. \r\n")
+        self.send(b"\r")
+        self.read_until(b"Tee valintasi, Aino: ")
+        self.send(b"7\r")
+        self.read_until(PAUSE)
+
+
+class TerminalTest(unittest.TestCase):
+    def test_screen_is_cleared_and_pause_takes_one_key(self):
+        game = Game()
+        game.read_until(b"Anna pelaajan 1 nimi: ")
+        game.send(b"Aino\r")
+        game.read_until(b"Anna pelaajan 2 nimi: ")
+        game.send(b"\r")
+        game.read_until(b"(K/E): ")
+        game.send(b"e\r")
+        game.read_until(b"(K/E): ")
+        game.send(b"e\r")
+        opening = game.read_until(b"lopettaaksesi pelin. \r\n")
+        self.assertIn(CLEAR + b"Pelikierros 1 alkaa.", opening)
+        game.send(b"\r")
+        game.read_until(b"Tee valintasi, Aino: ")
+        game.send(b"7\r")
+        game.read_until(PAUSE)
+
+        waiting = game.wait_for_key_mode()
+        self.assertFalse(waiting[3] & termios.ICANON, "pause waits without Enter")
+        self.assertFalse(waiting[3] & termios.ECHO, "the key is not echoed")
+
+        # One key, no Enter, and two more keys typed at once: all are taken by
+        # the pause, so the menu question that follows starts empty.
+        game.send(b"xyz")
+        after_pause = game.read_until(b"Tee valintasi, Aino: ")
+        self.assertTrue(after_pause.startswith(b"\r\n\r\nValitse seuraavista: "))
+        self.assertEqual(game.settings_now(), game.settings_before)
+        game.send(b"8\r")
+        refused = game.read_until(b"Tee valintasi, Aino: ")
+        self.assertIn(b"VIRHE: Valinta pit\x84\x84 olla v\x84lill\x84 1 - 7.", refused)
+
+        game.send(b"\x04")  # Ctrl-D at a question: end of input
+        self.assertEqual(game.wait(), 0)
+
+    def test_ctrl_c_during_pause_restores_the_terminal(self):
+        game = Game()
+        game.play_to_instructions()
+        game.wait_for_key_mode()
+        game.send(b"\x03")
+        status = game.process.wait(timeout=TIMEOUT)
+        self.assertEqual(status, -signal.SIGINT)
+        self.assertEqual(game.settings_now(), game.settings_before)
+        game.wait()
+
+    def test_end_of_input_at_first_question_ends_cleanly(self):
+        game = Game()
+        game.read_until(b"Anna pelaajan 1 nimi: ")
+        game.send(b"\x04")
+        self.assertEqual(game.wait(), 0)
+
+
+if __name__ == "__main__":
+    EXECUTABLE = sys.argv.pop(1)
+    unittest.main()
