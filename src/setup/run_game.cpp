@@ -33,7 +33,7 @@ void endEarly(Console& console, std::string_view message) {
   console.pause();
 }
 
-void playGame(Console& console) {
+void playGame(Console& console, const TurnObserver& afterEveryTurn) {
   printWelcome(console.out());
   Game game;
   if (registerPlayers(game, console) == 0) {
@@ -47,14 +47,15 @@ void playGame(Console& console) {
   console.clearScreen();
   game.start(settings);
   while (playTurn(game, console)) {
+    if (afterEveryTurn) afterEveryTurn(game);
   }
 }
 
 }  // namespace
 
-int runGame(Console& console) {
+int runGame(Console& console, const TurnObserver& afterEveryTurn) {
   try {
-    playGame(console);
+    playGame(console, afterEveryTurn);
   } catch (const EndOfInput&) {
     console.out() << '\n';
   }

@@ -3,10 +3,17 @@
 // Always returns the exit status 0, also when input ends mid-game.
 #pragma once
 
+#include <functional>
+
 #include "console/console.hpp"
+#include "model/game.hpp"
 
 namespace rerizev {
 
-int runGame(Console& console);
+// Called with the game after every turn; lets tests and fuzzers check the
+// game's invariants as it runs.
+using TurnObserver = std::function<void(const Game&)>;
+
+int runGame(Console& console, const TurnObserver& afterEveryTurn = {});
 
 }  // namespace rerizev

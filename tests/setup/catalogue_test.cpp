@@ -1,0 +1,64 @@
+#include "setup/catalogue.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "model/game.hpp"
+
+namespace rerizev {
+namespace {
+
+TEST(DefaultCatalogue, AddsFortyFiveMarketUnitsInterleavedByGroup) {
+  Game game;
+  addDefaultCatalogue(game);
+
+  ASSERT_EQ(game.items.size(), 45u);
+  // Ten passes over the three cheap kinds, then five over the dear ones.
+  const std::string_view cheap[] = {"Viivotin", "Kampa", "Kirja"};
+  const std::string_view dear[] = {"Tuoli", "Pallo", "Televisio"};
+  for (std::size_t i = 0; i < game.items.size(); ++i) {
+    SCOPED_TRACE(::testing::Message() << "unit " << i);
+    const std::string_view expected = i < 30 ? cheap[i % 3] : dear[(i - 30) % 3];
+    EXPECT_EQ(game.items[i].name(), expected);
+    EXPECT_EQ(game.items[i].owner(), 0u);
+  }
+}
+
+TEST(DefaultCatalogue, GivesSixKindsWithTheirPricesAndCounts) {
+  struct Kind {
+    std::string_view name;
+    std::uint32_t floor, ceiling, price, units;
+  };
+  const Kind kinds[] = {
+      {"Viivotin", 1, 25, 5, 10}, {"Kampa", 1, 25, 3, 10},
+      {"Kirja", 1, 25, 5, 10},    {"Tuoli", 5, 100, 30, 5},
+      {"Pallo", 1, 100, 10, 5},   {"Televisio", 100, 1000, 200, 5},
+  };
+  Game game;
+  addDefaultCatalogue(game);
+  game.rebuildItemKinds();
+
+  ASSERT_EQ(game.itemKinds.size(), std::size(kinds));
+  for (std::size_t k = 0; k < std::size(kinds); ++k) {
+    const Kind& want = kinds[k];
+    SCOPED_TRACE(std::string(want.name));
+    const Item& kind = game.itemKinds[k];
+    EXPECT_EQ(kind.name(), want.name);
+    std::uint32_t units = 0;
+    // Every unit of a kind carries the kind's limits and start price.
+    for (const Item& unit : game.items) {
+      if (unit.name() != want.name) continue;
+      ++units;
+      EXPECT_EQ(unit.priceFloor(), want.floor);
+      EXPECT_EQ(unit.priceCeiling(), want.ceiling);
+      EXPECT_EQ(unit.price(), want.price);
+    }
+    EXPECT_EQ(units, want.units);
+  }
+}
+
+}  // namespace
+}  // namespace rerizev
