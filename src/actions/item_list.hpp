@@ -4,16 +4,14 @@
 
 #include <cstdint>
 #include <ostream>
-#include <string_view>
-#include <vector>
 
 #include "model/item.hpp"
 
 namespace rerizev {
 
-// One line per kind: position from 1, name, the kind's price and how many of
-// `units` carry its name.
-void printItemList(std::ostream& out, const std::vector<Item>& kinds,
-                   const std::vector<Item>& units);
+// One line of the list: position from 1, the kind's name and price, and how
+// many units of it are on offer.
+void printItemListLine(std::ostream& out, std::size_t position, const Item& kind,
+                       std::uint32_t count);
 
 }  // namespace rerizev

@@ -16,12 +16,16 @@ ActionResult sellItems(Game& game, Console& console, const OwnedItems& owned) {
   }
 
   out << "Valitse esine, jonka haluat myydä. \n"_cp850;
-  printItemList(out, owned.ownedKinds, owned.ownedUnits);
+  const auto counts = countByName(owned.ownedUnits);
+  for (std::size_t i = 0; i < owned.ownedKinds.size(); ++i) {
+    const Item& kind = owned.ownedKinds[i];
+    printItemListLine(out, i + 1, kind, counts.at(kind.name()));
+  }
   const std::uint32_t choice = askNumber(
       console, "Valintasi: ", 1, static_cast<std::uint32_t>(owned.ownedKinds.size()));
   const std::string& name = owned.ownedKinds[choice - 1].name();
 
-  const std::uint32_t most = std::min(owned.countNamed(name), game.maxSell);
+  const std::uint32_t most = std::min(counts.at(name), game.maxSell);
   std::uint32_t quantity = 1;
   if (most > 1) {
     out << "Montako kappaletta haluat myydä kyseistä esinettä (1 - "_cp850 << most

@@ -40,21 +40,23 @@ constexpr MenuEntry kMenu[] = {
     {" 7. Ohjeet "_cp850, [](TurnState& t) { return showInstructions(t.console); }},
 };
 
-void printStatus(Game& game, Player& player, std::ostream& out) {
-  const std::uint32_t value = player.holdingsValue(game.items);
+void printStatus(Game& game, Player& player, std::uint32_t holdingsValue,
+                 std::ostream& out) {
+  const auto netWorth =
+      static_cast<std::int32_t>(holdingsValue + player.money() - player.debt());
   out << "Vuorossa pelaaja " << game.turn << ": " << player.name() << ".\n"
       << "\nTilanteesi: \n\n"
       << "    Rahat:          " << player.money() << " e \n"
       << "    Velka:          " << player.debt() << " e \n"
-      << "    Esineiden arvo: " << value << " e \n"
-      << "    Varallisuus:    " << player.netWorth(game.items) << " e \n";
+      << "    Esineiden arvo: " << holdingsValue << " e \n"
+      << "    Varallisuus:    " << netWorth << " e \n";
   if (player.hasSponsors()) {
     out << "\nSponsorit: \n";
     player.printSponsorList(out, game.players);
   }
 }
 
-void printHoldings(const Game& game, const Player& player, const OwnedItems& owned,
+void printHoldings(const OwnedItems& owned, std::uint32_t holdingsValue,
                    std::ostream& out) {
   if (owned.ownedKinds.empty()) return;
   out << "\n    Esine:               Määrä:    Hinta/kpl:    Hinta:\n"_cp850
@@ -66,8 +68,8 @@ void printHoldings(const Game& game, const Player& player, const OwnedItems& own
         << padNumber(kind.price(), 14) << kind.price() * count << '\n';
   }
   out << "    Yhteensä"_cp850 << "             "
-      << padNumber(player.itemCount(game.items), 24) << player.holdingsValue(game.items)
-      << '\n';
+      << padNumber(static_cast<std::uint32_t>(owned.ownedUnits.size()), 24)
+      << holdingsValue << '\n';
 }
 
 }  // namespace
@@ -76,9 +78,12 @@ void playPlayerTurn(Game& game, Console& console) {
   std::ostream& out = console.out();
   console.clearScreen();
   Player& player = game.currentPlayer();
-  printStatus(game, player, out);
+  // The units owned by the player in turn are exactly those whose owner is
+  // the turn's seat, so one pass gives both the table and the totals.
   const OwnedItems owned = collectOwnedItems(game.items, game.turn);
-  printHoldings(game, player, owned, out);
+  const std::uint32_t holdingsValue = owned.totalValue();
+  printStatus(game, player, holdingsValue, out);
+  printHoldings(owned, holdingsValue, out);
 
   const std::string prompt = "Tee valintasi, " + player.name() + ": ";
   TurnState state{game, console, owned};

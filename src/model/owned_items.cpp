@@ -1,13 +1,11 @@
 #include "model/owned_items.hpp"
 
-#include <algorithm>
-
 namespace rerizev {
 
-std::uint32_t OwnedItems::countNamed(std::string_view name) const {
-  return static_cast<std::uint32_t>(std::count_if(
-      ownedUnits.begin(), ownedUnits.end(),
-      [name](const Item& unit) { return unit.name() == name; }));
+std::uint32_t OwnedItems::totalValue() const {
+  std::uint32_t value = 0;
+  for (const Item& unit : ownedUnits) value += unit.price();
+  return value;
 }
 
 OwnedItems collectOwnedItems(const std::vector<Item>& items, std::uint32_t owner) {

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 #include <vector>
 
 #include "model/item.hpp"
@@ -15,8 +14,8 @@ struct OwnedItems {
   std::vector<Item> ownedUnits;
   std::vector<Item> ownedKinds;
 
-  // How many of the owned units have this name.
-  std::uint32_t countNamed(std::string_view name) const;
+  // The sum of the owned units' prices, wrapping in 32 bits.
+  std::uint32_t totalValue() const;
 };
 
 OwnedItems collectOwnedItems(const std::vector<Item>& items, std::uint32_t owner);
