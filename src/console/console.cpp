@@ -1,14 +1,32 @@
 #include "console/console.hpp"
 
+#include <algorithm>
+
 namespace rerizev {
 
+FlushingReader::FlushingReader(std::streambuf& source, std::ostream& out)
+    : source_(source), out_(out) {}
+
+FlushingReader::int_type FlushingReader::underflow() {
+  out_.flush();
+  if (traits_type::eq_int_type(source_.sgetc(), traits_type::eof())) {
+    return traits_type::eof();
+  }
+  // The source holds at least one byte now; take what it has without
+  // asking it for more, so that a terminal or a pipe never blocks here.
+  const std::streamsize wanted = std::clamp<std::streamsize>(
+      source_.in_avail(), 1, static_cast<std::streamsize>(sizeof buffer_));
+  const std::streamsize got = source_.sgetn(buffer_, wanted);
+  setg(buffer_, buffer_, buffer_ + got);
+  return got > 0 ? traits_type::to_int_type(buffer_[0]) : traits_type::eof();
+}
+
 Console::Console(std::istream& in, std::ostream& out, Terminal& terminal)
-    : in_(in), out_(out), terminal_(terminal) {}
+    : out_(out), terminal_(terminal), reader_(*in.rdbuf(), out), lines_(&reader_) {}
 
 std::string Console::readLine() {
-  out_.flush();
   std::string line;
-  if (!std::getline(in_, line)) throw EndOfInput{};
+  if (!std::getline(lines_, line)) throw EndOfInput{};
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return line;
 }
@@ -19,8 +37,8 @@ void Console::clearScreen() {
 
 void Console::pause() {
   out_ << "Press any key to continue . . . ";
-  out_.flush();
   if (terminal_.inputIsTerminal()) {
+    out_.flush();
     if (!terminal_.waitForKey()) throw EndOfInput{};
   } else {
     readLine();

@@ -6,6 +6,7 @@
 
 #include <istream>
 #include <ostream>
+#include <streambuf>
 #include <string>
 
 namespace rerizev {
@@ -34,6 +35,23 @@ class NoTerminal final : public Terminal {
   bool waitForKey() override { return false; }
 };
 
+// Hands on the input in whatever pieces its source delivers, and flushes the
+// output each time it must go back to the source: everything written reaches
+// the screen before the game can block on input, and the number of writes
+// follows the reads of input, not the number of lines.
+class FlushingReader final : public std::streambuf {
+ public:
+  FlushingReader(std::streambuf& source, std::ostream& out);
+
+ protected:
+  int_type underflow() override;
+
+ private:
+  std::streambuf& source_;
+  std::ostream& out_;
+  char buffer_[8192];
+};
+
 class Console {
  public:
   Console(std::istream& in, std::ostream& out, Terminal& terminal);
@@ -43,7 +61,8 @@ class Console {
   std::ostream& out() { return out_; }
 
   // One answer line without its line feed and without one trailing carriage
-  // return. A last line without a line feed is still a line.
+  // return. A last line without a line feed is still a line. The output is
+  // flushed first whenever the input must be read from its source.
   // Throws EndOfInput when input has ended with no further byte.
   std::string readLine();
 
@@ -55,9 +74,10 @@ class Console {
   void pause();
 
  private:
-  std::istream& in_;
   std::ostream& out_;
   Terminal& terminal_;
+  FlushingReader reader_;
+  std::istream lines_;
 };
 
 }  // namespace rerizev

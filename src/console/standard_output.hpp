@@ -1,0 +1,31 @@
+// Standard output behind a 64 KiB buffer, written with as few system calls
+// as the buffer allows. The console flushes it before every read of input,
+// so a terminal sees each question in time; a pipe sees large writes.
+// Created once, by main.
+#pragma once
+
+#include <streambuf>
+#include <vector>
+
+namespace rerizev {
+
+class StandardOutput final : public std::streambuf {
+ public:
+  StandardOutput();
+  ~StandardOutput() override;
+  StandardOutput(const StandardOutput&) = delete;
+  StandardOutput& operator=(const StandardOutput&) = delete;
+
+ protected:
+  int_type overflow(int_type byte) override;
+  int sync() override;
+
+ private:
+  // Writes out the buffer; on an error the bytes are dropped, since nobody
+  // could read them, and the game goes on to the end of its input.
+  void drain();
+
+  std::vector<char> buffer_;
+};
+
+}  // namespace rerizev

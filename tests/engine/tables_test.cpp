@@ -1,0 +1,101 @@
+#include "engine/tables.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "model/game.hpp"
+#include "support/game_script.hpp"
+
+namespace rerizev {
+namespace {
+
+using testing::cp850;
+
+const std::string kStandingsTop = cp850(
+    "Tilanne: \n"
+    "\n"
+    "    Pelaaja:               Rahaa:   Velkaa:  Esineitä:  Varallisuus:\n"
+    "    ---------------------------------------------------------------------\n");
+
+const std::string kMarketTop = cp850(
+    "Esineet: \n"
+    "\n"
+    "    Esine:               Lukumäärä:     Hinta:    Hinta-alue: \n"
+    "    ------------------------------------------------------------------------\n");
+
+std::string standingsOf(const Game& game) {
+  std::ostringstream out;
+  printStandings(out, game);
+  return out.str();
+}
+
+std::string marketOf(const Game& game) {
+  std::ostringstream out;
+  printMarket(out, game);
+  return out.str();
+}
+
+// Two players and four kinds: Aino owns a comb and the chair, Bert owns a
+// comb and owes more than he has, one comb and the rest stay in the market.
+class Tables : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    game.addPlayer("Aino");
+    game.addPlayer("Bert");
+    game.addItem("Kampa", 1, 25, 3);
+    game.addItem("Tuoli", 5, 100, 30);
+    game.addItem("Kampa", 1, 25, 3);
+    game.addItem("Nappi", 0, 3, 0);
+    game.addItem("Kampa", 1, 25, 3);
+    game.addItem(cp850("Kynä"), 1, 3, 2);
+    game.start(GameSettings{});
+    game.items[0].setOwner(1);
+    game.items[1].setOwner(1);
+    game.items[2].setOwner(2);
+    game.players[1].setMoney(0);
+    game.players[1].pay(50);
+    game.rebuildItemKinds();
+  }
+
+  Game game;
+};
+
+TEST_F(Tables, StandingsListEveryPlayerInFixedColumns) {
+  EXPECT_EQ(standingsOf(game),
+            kStandingsTop +
+                "    1. Aino                50       0        2          83\n"
+                "    2. Bert                0        50       1          -47\n");
+}
+
+TEST_F(Tables, MarketCountsOwnedUnitsWithTheMarketOnes) {
+  EXPECT_EQ(marketOf(game),
+            kMarketTop + cp850("    Kampa                3              3         1 - 25\n"
+                               "    Tuoli                1              30        5 - 100\n"
+                               "    Nappi                1              0         0 - 3\n"
+                               "    Kynä                 1              2         1 - 3\n"));
+}
+
+TEST(StandingsTable, WithoutPlayersShowsOnlyTitleHeaderAndRule) {
+  Game game;
+  game.start(GameSettings{});
+  EXPECT_EQ(standingsOf(game), kStandingsTop);
+}
+
+TEST(StandingsTable, LongLabelPushesOnlyItsOwnRow) {
+  // The tenth seat with a 20-letter name makes a 24-character label.
+  Game game;
+  const char* const names[] = {"A", "B", "C", "D", "E", "F", "G", "H", "Ilona",
+                               "Tuomas Kaksikymmenen"};
+  for (const char* name : names) game.addPlayer(name);
+  game.start(GameSettings{});
+  const std::string table = standingsOf(game);
+  EXPECT_NE(table.find("    9. Ilona               50       0        0          50\n"
+                       "    10. Tuomas Kaksikymmenen50       0        0          50\n"),
+            std::string::npos)
+      << table;
+}
+
+}  // namespace
+}  // namespace rerizev

@@ -1,0 +1,174 @@
+#include "news/supply_events.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "console/random.hpp"
+#include "engine/play_turn.hpp"
+#include "support/game_script.hpp"
+
+namespace rerizev {
+namespace {
+
+using testing::cp850;
+using testing::ScriptedConsole;
+
+// The names the newspaper can bring, in the order of their draw 1 to 10.
+constexpr std::string_view kNewNames[] = {
+    "Kaivinkone", "Sirkkeli",    "Nuppineula", "Veturi",      "Vesilasi",
+    "Tietokone",  "Vauvaistuin", "Ompelukone", "Omakotitalo", "Nojatuoli"};
+
+std::string arrivalText(std::string_view name, std::uint32_t price) {
+  return cp850("    Markkinoille tulee uusi esine, " + std::string(name) + ". \n" +
+               "    Hintaa sillä on " + std::to_string(price) + " euroa. \n" +
+               "    Kunnanvaltuusto juhlistaa uutta esinettä ilotulituksella ja \n"
+               "    parilla vapaapäivällä. \n");
+}
+
+// The raw draw that follows the first `draws` of the seed.
+std::uint32_t drawAfter(std::uint32_t seed, int draws) {
+  seedRandom(seed);
+  for (int i = 0; i < draws; ++i) nextRandomDraw();
+  return nextRandomDraw();
+}
+
+TEST(NewItemArrives, DrawsAgainUntilItFindsTheOneNameTheGameLacks) {
+  // Nine of the ten names exist, draw i at prices i, 10 + i, 100 + i; only
+  // Veturi (draw 4) is missing. Vesilasi's one unit is owned, and still counts.
+  Game game;
+  game.addPlayer("Aino");
+  for (std::uint32_t draw = 1; draw <= 10; ++draw) {
+    if (draw != 4)
+      game.addItem(std::string(kNewNames[draw - 1]), draw, 100 + draw, 10 + draw);
+  }
+  game.items[3].setOwner(1);
+  ASSERT_EQ(game.items[3].name(), "Vesilasi");
+  game.rebuildItemKinds();
+  const std::uint32_t following = drawAfter(32, 2);
+
+  std::ostringstream out;
+  seedRandom(32);  // draws Vesilasi, then Veturi
+  newItemArrives(game, out);
+
+  EXPECT_EQ(out.str(), arrivalText("Veturi", 100));
+  ASSERT_EQ(game.items.size(), 10u);
+  const Item& added = game.items.back();
+  EXPECT_EQ(added.name(), "Veturi");
+  EXPECT_EQ(added.priceFloor(), 50u);
+  EXPECT_EQ(added.price(), 100u);
+  EXPECT_EQ(added.priceCeiling(), 1000u);
+  EXPECT_EQ(added.owner(), 0u);
+  EXPECT_EQ(nextRandomDraw(), following);
+}
+
+TEST(NewItemArrives,
+     WithAllTenNamesPresentAddsAUnitOfTheLastDrawnKindAtItsCurrentPrices) {
+  // Draw i at prices i, 10 + i, 100 + i, none of them the table's own.
+  Game game;
+  for (std::uint32_t draw = 1; draw <= 10; ++draw) {
+    game.addItem(std::string(kNewNames[draw - 1]), draw, 100 + draw, 10 + draw);
+  }
+  game.rebuildItemKinds();
+  const std::uint32_t following = drawAfter(1, 100);
+
+  std::ostringstream out;
+  seedRandom(1);  // the 100th draw is 9, the first 6
+  newItemArrives(game, out);
+
+  EXPECT_EQ(out.str(), arrivalText("Omakotitalo", 19));
+  ASSERT_EQ(game.items.size(), 11u);
+  const Item& added = game.items.back();
+  EXPECT_EQ(added.name(), "Omakotitalo");
+  EXPECT_EQ(added.priceFloor(), 9u);
+  EXPECT_EQ(added.price(), 19u);
+  EXPECT_EQ(added.priceCeiling(), 109u);
+  EXPECT_EQ(added.owner(), 0u);
+  EXPECT_EQ(nextRandomDraw(), following);
+}
+
+TEST(MayorAddsUnits, AppendsAsManyMarketUnitsAsItAnnouncesAtTheKindsPrices) {
+  Game game;
+  game.addPlayer("Aino");
+  game.addItem("Kampa", 1, 25, 17);
+  game.addItem("Viivain", 5, 100, 50);
+  game.items[0].setOwner(1);
+  game.rebuildItemKinds();
+
+  std::ostringstream out;
+  seedRandom(36);  // Kampa, then 6
+  mayorAddsUnits(game, out);
+
+  EXPECT_EQ(out.str(), cp850("    Kunnanjohtaja tykkää niin valtavasti esineestä Kampa,\n"
+                             "    että laittaa niitä 6 lisää markkinoille. \n"));
+  ASSERT_EQ(game.items.size(), 8u);
+  EXPECT_EQ(game.items[1].name(), "Viivain");
+  for (std::size_t i = 2; i < game.items.size(); ++i) {
+    SCOPED_TRACE(::testing::Message() << "unit " << i);
+    EXPECT_EQ(game.items[i].name(), "Kampa");
+    EXPECT_EQ(game.items[i].priceFloor(), 1u);
+    EXPECT_EQ(game.items[i].price(), 17u);
+    EXPECT_EQ(game.items[i].priceCeiling(), 25u);
+    EXPECT_EQ(game.items[i].owner(), 0u);
+  }
+}
+
+// The market table as the round opening shows it, with the empty line after it.
+std::string marketTable(std::initializer_list<std::string> rows) {
+  std::string table = cp850("Esineet: \n\n");
+  table += cp850("    Esine:               Lukumäärä:     Hinta:    Hinta-alue: \n");
+  table += "    " + std::string(72, '-') + "\n";
+  for (const std::string& row : rows) table += row;
+  return table + "\n";
+}
+
+std::string marketRow(const std::string& name, std::uint32_t count, std::uint32_t price,
+                      std::uint32_t floor, std::uint32_t ceiling) {
+  const auto padded = [](const std::string& text, std::size_t width) {
+    return text + std::string(width - text.size(), ' ');
+  };
+  return "    " + padded(name, 21) + padded(std::to_string(count), 15) +
+         padded(std::to_string(price), 10) + std::to_string(floor) + " - " +
+         std::to_string(ceiling) + "\n";
+}
+
+TEST(NewItemArrives, NewKindJoinsTheMarketAtItsEndFromTheNextTurnOn) {
+  Game game;
+  game.addPlayer("Aino");
+  game.addPlayer("Eero");
+  game.addItem("Kampa", 1, 25, 20);
+  game.addItem("Viivain", 5, 100, 50);
+  game.start(GameSettings{});
+  // Aino's issue: slot 12, Nuppineula. Eero's: slot 21, kind 2 (from 0).
+  seedRandom(2990);
+
+  ScriptedConsole first("\n1\n\n");  // continue, read the paper, the key
+  ASSERT_TRUE(playTurn(game, first.console()));
+  EXPECT_NE(first.output().find(marketTable(
+                {marketRow("Kampa", 1, 20, 1, 25), marketRow("Viivain", 1, 50, 5, 100)})),
+            std::string::npos)
+      << first.output();
+  EXPECT_NE(first.output().find("uusi esine, Nuppineula. \n"), std::string::npos);
+  EXPECT_EQ(game.itemKinds.size(), 2u);
+
+  // In Eero's turn a one-kind event can already pick it.
+  ScriptedConsole second("1\n\n");
+  ASSERT_TRUE(playTurn(game, second.console()));
+  EXPECT_NE(second.output().find("    Esineen Nuppineula hinta\n"), std::string::npos)
+      << second.output();
+
+  ScriptedConsole third("L\n");  // the next round's opening, then stop
+  EXPECT_FALSE(playTurn(game, third.console()));
+  EXPECT_NE(third.output().find(marketTable({marketRow("Kampa", 1, 20, 1, 25),
+                                             marketRow("Viivain", 1, 50, 5, 100),
+                                             marketRow("Nuppineula", 1, 3, 1, 3)})),
+            std::string::npos)
+      << third.output();
+}
+
+}  // namespace
+}  // namespace rerizev
