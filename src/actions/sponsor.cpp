@@ -25,11 +25,11 @@ ActionResult sponsorPlayer(Game& game, Console& console) {
   }
 
   Player& sponsor = game.currentPlayer();
-  const std::uint32_t amount = askNumber(
-      console,
-      "Kuinka suurella rahasummalla haluat sponsoroida? (1 - " +
-          toDecimal(sponsor.money()) + "): ",
-      1, sponsor.money(), BlankAnswer::GivesMaximum);
+  const std::uint32_t amount =
+      askNumber(console,
+                "Kuinka suurella rahasummalla haluat sponsoroida? (1 - " +
+                    toDecimal(sponsor.money()) + "): ",
+                1, sponsor.money(), BlankAnswer::GivesMaximum);
   game.players[recipient - 1].receiveSponsorship(amount, game.turn);
   sponsor.pay(amount);
   return ActionResult::Completed;

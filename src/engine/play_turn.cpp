@@ -10,9 +10,12 @@ bool playTurn(Game& game, Console& console) {
   game.rebuildItemKinds();
   if (game.turn == 1) {
     switch (openRound(game, console)) {
-      case RoundOpening::Opened: break;
-      case RoundOpening::PlayerRemoved: return true;
-      case RoundOpening::NoPlayersLeft: return false;
+      case RoundOpening::Opened:
+        break;
+      case RoundOpening::PlayerRemoved:
+        return true;
+      case RoundOpening::NoPlayersLeft:
+        return false;
     }
   }
   if (Player* winner = findWinner(game)) {

@@ -31,12 +31,14 @@ struct MenuEntry {
 constexpr MenuEntry kMenu[] = {
     {" 1. Devirivovovu "_cp850,
      [](TurnState& t) { return readNewspaper(t.game, t.console); }},
-    {" 2. Osta esineitä "_cp850, [](TurnState& t) { return buyItems(t.game, t.console); }},
+    {" 2. Osta esineitä "_cp850,
+     [](TurnState& t) { return buyItems(t.game, t.console); }},
     {" 3. Myy esineitä "_cp850,
      [](TurnState& t) { return sellItems(t.game, t.console, t.owned); }},
     {" 4. Ota lainaa "_cp850, [](TurnState& t) { return takeLoan(t.game, t.console); }},
     {" 5. Maksa velka "_cp850, [](TurnState& t) { return repayDebt(t.game, t.console); }},
-    {" 6. Sponsoroi "_cp850, [](TurnState& t) { return sponsorPlayer(t.game, t.console); }},
+    {" 6. Sponsoroi "_cp850,
+     [](TurnState& t) { return sponsorPlayer(t.game, t.console); }},
     {" 7. Ohjeet "_cp850, [](TurnState& t) { return showInstructions(t.console); }},
 };
 
@@ -67,7 +69,8 @@ void printHoldings(const OwnedItems& owned, std::uint32_t holdingsValue,
     out << "    " << padRight(kind.name(), 21) << padNumber(count, 10)
         << padNumber(kind.price(), 14) << kind.price() * count << '\n';
   }
-  out << "    Yhteensä"_cp850 << "             "
+  out << "    Yhteensä"_cp850
+      << "             "
       << padNumber(static_cast<std::uint32_t>(owned.ownedUnits.size()), 24)
       << holdingsValue << '\n';
 }

@@ -25,10 +25,9 @@ std::string trimKeepingOneCharacter(std::string line) {
 }  // namespace
 
 Player* findWinner(Game& game) {
-  auto winner = std::find_if(game.players.begin(), game.players.end(),
-                             [&game](const Player& player) {
-                               return player.hasWon(game.winningSum);
-                             });
+  auto winner = std::find_if(
+      game.players.begin(), game.players.end(),
+      [&game](const Player& player) { return player.hasWon(game.winningSum); });
   return winner == game.players.end() ? nullptr : &*winner;
 }
 
@@ -37,7 +36,8 @@ void showVictory(Game& game, Player& winner, Console& console) {
   console.clearScreen();
   out << '\n';
   printStandings(out, game);
-  out << "\n\n\n" << kVictoryRule << '\n'
+  out << "\n\n\n"
+      << kVictoryRule << '\n'
       << "       Pelaaja " << winner.label() << " voitti!!!! \n\n";
   if (winner.hasSponsors()) {
     out << "Tilanteesta riemuitsevat myös sponsorit: \n"_cp850;

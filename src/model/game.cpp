@@ -6,12 +6,11 @@
 namespace rerizev {
 
 void Game::addPlayer(std::string name) {
-  players.emplace_back(std::move(name),
-                       static_cast<std::uint32_t>(players.size() + 1));
+  players.emplace_back(std::move(name), static_cast<std::uint32_t>(players.size() + 1));
 }
 
-void Game::addItem(std::string name, std::uint32_t priceFloor,
-                   std::uint32_t priceCeiling, std::uint32_t price) {
+void Game::addItem(std::string name, std::uint32_t priceFloor, std::uint32_t priceCeiling,
+                   std::uint32_t price) {
   items.emplace_back(std::move(name), priceFloor, priceCeiling, price);
 }
 

@@ -28,8 +28,8 @@ struct Game {
   // Appends a player whose number is its seat, counted from 1.
   void addPlayer(std::string name);
   // Appends one market unit.
-  void addItem(std::string name, std::uint32_t priceFloor,
-               std::uint32_t priceCeiling, std::uint32_t price);
+  void addItem(std::string name, std::uint32_t priceFloor, std::uint32_t priceCeiling,
+               std::uint32_t price);
   // True when some unit, in the market or owned, has exactly this name.
   bool hasItemNamed(std::string_view name) const;
 

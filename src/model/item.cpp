@@ -7,8 +7,8 @@
 
 namespace rerizev {
 
-Item::Item(std::string name, std::uint32_t priceFloor,
-           std::uint32_t priceCeiling, std::uint32_t price)
+Item::Item(std::string name, std::uint32_t priceFloor, std::uint32_t priceCeiling,
+           std::uint32_t price)
     : name_(std::move(name)),
       priceFloor_(priceFloor),
       priceCeiling_(priceCeiling),

@@ -14,8 +14,7 @@ std::string makeLabel(std::uint32_t number, const std::string& name) {
 }
 
 // The giver of a record, or nobody when the number names no seat.
-const Player* giverOf(const Sponsorship& record,
-                      const std::vector<Player>& players) {
+const Player* giverOf(const Sponsorship& record, const std::vector<Player>& players) {
   if (record.sponsor == 0 || record.sponsor > players.size()) return nullptr;
   return &players[record.sponsor - 1];
 }
@@ -59,15 +58,14 @@ void Player::addInterest(std::uint32_t ratePercent) {
   const double factor = 1.0 + static_cast<double>(ratePercent) / 100.0;
   const double grown = static_cast<double>(debt_) * factor;
   constexpr auto kLargest = std::numeric_limits<std::uint32_t>::max();
-  debt_ = grown >= static_cast<double>(kLargest)
-              ? kLargest
-              : static_cast<std::uint32_t>(grown);
+  debt_ = grown >= static_cast<double>(kLargest) ? kLargest
+                                                 : static_cast<std::uint32_t>(grown);
 }
 
 std::uint32_t Player::itemCount(const std::vector<Item>& items) const {
-  return static_cast<std::uint32_t>(std::count_if(
-      items.begin(), items.end(),
-      [this](const Item& item) { return item.owner() == number_; }));
+  return static_cast<std::uint32_t>(
+      std::count_if(items.begin(), items.end(),
+                    [this](const Item& item) { return item.owner() == number_; }));
 }
 
 std::uint32_t Player::holdingsValue(const std::vector<Item>& items) const {
@@ -94,10 +92,9 @@ void Player::receiveSponsorship(std::uint32_t amount, std::uint32_t giver) {
 void Player::mergeSponsors() {
   std::vector<Sponsorship> merged;
   for (const Sponsorship& record : sponsors_) {
-    auto first = std::find_if(merged.begin(), merged.end(),
-                              [&](const Sponsorship& kept) {
-                                return kept.sponsor == record.sponsor;
-                              });
+    auto first = std::find_if(merged.begin(), merged.end(), [&](const Sponsorship& kept) {
+      return kept.sponsor == record.sponsor;
+    });
     if (first == merged.end()) {
       merged.push_back(record);
     } else {
@@ -108,14 +105,12 @@ void Player::mergeSponsors() {
 }
 
 void Player::sortSponsors() {
-  std::stable_sort(sponsors_.begin(), sponsors_.end(),
-                   [](const Sponsorship& a, const Sponsorship& b) {
-                     return a.sponsor < b.sponsor;
-                   });
+  std::stable_sort(
+      sponsors_.begin(), sponsors_.end(),
+      [](const Sponsorship& a, const Sponsorship& b) { return a.sponsor < b.sponsor; });
 }
 
-void Player::printSponsorList(std::ostream& out,
-                              const std::vector<Player>& players) {
+void Player::printSponsorList(std::ostream& out, const std::vector<Player>& players) {
   mergeSponsors();
   sortSponsors();
   for (const Sponsorship& record : sponsors_) {
@@ -125,8 +120,7 @@ void Player::printSponsorList(std::ostream& out,
   }
 }
 
-void Player::printSponsorNames(std::ostream& out,
-                               const std::vector<Player>& players) {
+void Player::printSponsorNames(std::ostream& out, const std::vector<Player>& players) {
   mergeSponsors();
   sortSponsors();
   std::vector<const Player*> givers;
@@ -150,9 +144,8 @@ void Player::rewardSponsors(std::uint32_t amount, std::vector<Player>& players) 
 }
 
 void Player::forgetSponsor(std::uint32_t seat) {
-  std::erase_if(sponsors_, [seat](const Sponsorship& record) {
-    return record.sponsor == seat;
-  });
+  std::erase_if(sponsors_,
+                [seat](const Sponsorship& record) { return record.sponsor == seat; });
   for (Sponsorship& record : sponsors_) {
     if (record.sponsor > seat) --record.sponsor;
   }

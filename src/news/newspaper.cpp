@@ -23,57 +23,76 @@ constexpr std::string_view kAbsenceTexts[] = {
     "    Vaskelalehden toimittajista ei ole havaintoa. ",
 };
 
-}  // namespace
-
 using E = NewspaperEvent;
 
+}  // namespace
+
 const std::array<NewspaperEvent, 26> kNewspaperSlots = {
-    E::pricesRise,           E::pricesRise,          // 1-2
-    E::pricesCrash,          E::pricesCrash,         // 3-4
+    E::pricesRise,           E::pricesRise,                                     // 1-2
+    E::pricesCrash,          E::pricesCrash,                                    // 3-4
     E::presidentRaisesPrice, E::presidentRaisesPrice, E::presidentRaisesPrice,  // 5-7
     E::ministerLowersPrice,  E::ministerLowersPrice,  E::ministerLowersPrice,   // 8-10
-    E::winningSumRises,                           // 11
-    E::newItemArrives,       E::newItemArrives,      // 12-13
-    E::interestRises,                             // 14
-    E::interestFalls,                             // 15
-    E::tradeLimitsRise,                           // 16
-    E::loanLimitRises,                            // 17
-    E::depressionLevy,                            // 18
-    E::ownerBonus,                                // 19
-    E::priceToFloor,                              // 20
-    E::priceToCeiling,                            // 21
-    E::ministerGift,                              // 22
-    E::mayorAddsUnits,       E::mayorAddsUnits,      // 23-24
-    E::sponsorReward,                             // 25
-    E::journalistsAway,                           // 26
+    E::winningSumRises,                                                         // 11
+    E::newItemArrives,       E::newItemArrives,                                 // 12-13
+    E::interestRises,                                                           // 14
+    E::interestFalls,                                                           // 15
+    E::tradeLimitsRise,                                                         // 16
+    E::loanLimitRises,                                                          // 17
+    E::depressionLevy,                                                          // 18
+    E::ownerBonus,                                                              // 19
+    E::priceToFloor,                                                            // 20
+    E::priceToCeiling,                                                          // 21
+    E::ministerGift,                                                            // 22
+    E::mayorAddsUnits,       E::mayorAddsUnits,                                 // 23-24
+    E::sponsorReward,                                                           // 25
+    E::journalistsAway,                                                         // 26
 };
 
 void journalistsAway(Game&, std::ostream& out) {
   out << kAbsenceTexts[random(1, 6) - 1] << '\n';
 }
 
-void runNewspaperEvent(NewspaperEvent event, Game& game, std::ostream& out) {
-  using enum NewspaperEvent;
-  switch (event) {
-    case pricesRise: return rerizev::pricesRise(game, out);
-    case pricesCrash: return rerizev::pricesCrash(game, out);
-    case presidentRaisesPrice: return rerizev::presidentRaisesPrice(game, out);
-    case ministerLowersPrice: return rerizev::ministerLowersPrice(game, out);
-    case winningSumRises: return rerizev::winningSumRises(game, out);
-    case newItemArrives: return rerizev::newItemArrives(game, out);
-    case interestRises: return rerizev::interestRises(game, out);
-    case interestFalls: return rerizev::interestFalls(game, out);
-    case tradeLimitsRise: return rerizev::tradeLimitsRise(game, out);
-    case loanLimitRises: return rerizev::loanLimitRises(game, out);
-    case depressionLevy: return rerizev::depressionLevy(game, out);
-    case ownerBonus: return rerizev::ownerBonus(game, out);
-    case priceToFloor: return rerizev::priceToFloor(game, out);
-    case priceToCeiling: return rerizev::priceToCeiling(game, out);
-    case ministerGift: return rerizev::ministerGift(game, out);
-    case mayorAddsUnits: return rerizev::mayorAddsUnits(game, out);
-    case sponsorReward: return rerizev::sponsorReward(game, out);
-    case journalistsAway: return rerizev::journalistsAway(game, out);
+namespace {
+
+struct EventOperation {
+  NewspaperEvent event;
+  void (*run)(Game&, std::ostream&);
+};
+
+// One operation per event, in the order of the enumeration.
+constexpr EventOperation kEventOperations[] = {
+    {E::pricesRise, pricesRise},
+    {E::pricesCrash, pricesCrash},
+    {E::presidentRaisesPrice, presidentRaisesPrice},
+    {E::ministerLowersPrice, ministerLowersPrice},
+    {E::winningSumRises, winningSumRises},
+    {E::newItemArrives, newItemArrives},
+    {E::interestRises, interestRises},
+    {E::interestFalls, interestFalls},
+    {E::tradeLimitsRise, tradeLimitsRise},
+    {E::loanLimitRises, loanLimitRises},
+    {E::depressionLevy, depressionLevy},
+    {E::ownerBonus, ownerBonus},
+    {E::priceToFloor, priceToFloor},
+    {E::priceToCeiling, priceToCeiling},
+    {E::ministerGift, ministerGift},
+    {E::mayorAddsUnits, mayorAddsUnits},
+    {E::sponsorReward, sponsorReward},
+    {E::journalistsAway, journalistsAway},
+};
+
+consteval bool operationsFollowTheEnumeration() {
+  for (std::size_t i = 0; i < std::size(kEventOperations); ++i) {
+    if (static_cast<std::size_t>(kEventOperations[i].event) != i) return false;
   }
+  return true;
+}
+static_assert(operationsFollowTheEnumeration());
+
+}  // namespace
+
+void runNewspaperEvent(NewspaperEvent event, Game& game, std::ostream& out) {
+  kEventOperations[static_cast<std::size_t>(event)].run(game, out);
 }
 
 ActionResult readNewspaper(Game& game, Console& console) {

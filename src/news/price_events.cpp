@@ -43,17 +43,21 @@ void pricesCrash(Game& game, std::ostream& out) {
 void presidentRaisesPrice(Game& game, std::ostream& out) {
   const Item kind = drawKindFromOne(game);
   const std::uint32_t amount = random(1, kind.priceCeiling() - kind.price());
-  out << "    Presidentti on huolissaan tuotteen " << kind.name() << " myynnistä. \n"_cp850
+  out << "    Presidentti on huolissaan tuotteen " << kind.name()
+      << " myynnistä. \n"_cp850
       << "    Niinpä hän korottaa sen hintaa "_cp850 << amount << " eurolla. \n";
-  changeEveryUnitNamed(game, kind.name(), [amount](Item& item) { item.raisePrice(amount); });
+  changeEveryUnitNamed(game, kind.name(),
+                       [amount](Item& item) { item.raisePrice(amount); });
 }
 
 void ministerLowersPrice(Game& game, std::ostream& out) {
   const Item kind = drawKindFromOne(game);
   const std::uint32_t amount = random(1, kind.price() - kind.priceFloor());
-  out << "    Valtionvarainministeri päättää alentaa esineen "_cp850 << kind.name() << '\n'
+  out << "    Valtionvarainministeri päättää alentaa esineen "_cp850 << kind.name()
+      << '\n'
       << "    hintaa " << amount << " eurolla. \n";
-  changeEveryUnitNamed(game, kind.name(), [amount](Item& item) { item.lowerPrice(amount); });
+  changeEveryUnitNamed(game, kind.name(),
+                       [amount](Item& item) { item.lowerPrice(amount); });
 }
 
 void priceToFloor(Game& game, std::ostream& out) {

@@ -9,11 +9,16 @@
 namespace rerizev {
 
 const NewItemRow kNewItemTable[10] = {
-    {"Kaivinkone", 1000, 2000, 10000}, {"Sirkkeli", 10, 500, 10000},
-    {"Nuppineula", 1, 2, 3},           {"Veturi", 50, 100, 1000},
-    {"Vesilasi", 5, 6, 7},             {"Tietokone", 100, 1000, 2000},
-    {"Vauvaistuin", 5, 10, 1000},      {"Ompelukone", 1, 50, 1000},
-    {"Omakotitalo", 5000, 10000, 100000}, {"Nojatuoli", 10, 100, 1000},
+    {"Kaivinkone", 1000, 2000, 10000},
+    {"Sirkkeli", 10, 500, 10000},
+    {"Nuppineula", 1, 2, 3},
+    {"Veturi", 50, 100, 1000},
+    {"Vesilasi", 5, 6, 7},
+    {"Tietokone", 100, 1000, 2000},
+    {"Vauvaistuin", 5, 10, 1000},
+    {"Ompelukone", 1, 50, 1000},
+    {"Omakotitalo", 5000, 10000, 100000},
+    {"Nojatuoli", 10, 100, 1000},
 };
 
 namespace {
@@ -37,8 +42,9 @@ void newItemArrives(Game& game, std::ostream& out) {
   out << "    Markkinoille tulee uusi esine, ";
   const NewItemRow& row = drawNewItemRow(game);
   const std::string name(row.name);
-  const auto existing = std::find_if(game.items.begin(), game.items.end(),
-                                     [&name](const Item& item) { return item.name() == name; });
+  const auto existing =
+      std::find_if(game.items.begin(), game.items.end(),
+                   [&name](const Item& item) { return item.name() == name; });
   // A kind the game already has keeps its current values for the new unit.
   const Item unit = existing != game.items.end()
                         ? *existing

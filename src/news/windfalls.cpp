@@ -31,7 +31,8 @@ void depressionLevy(Game& game, std::ostream& out) {
       << "    joutuvat maksamaan " << amount
       << " euroa ylimääräistä kutakin esinettä kohti. \n"_cp850
       << "    Valitukset asiasta voi kertoa suoraan kunnanvirastoon. \n";
-  forEachOwnedUnitNamed(game, kind.name(), [amount](Player& owner) { owner.pay(amount); });
+  forEachOwnedUnitNamed(game, kind.name(),
+                        [amount](Player& owner) { owner.pay(amount); });
 }
 
 void ownerBonus(Game& game, std::ostream& out) {
@@ -52,7 +53,8 @@ void ministerGift(Game& game, std::ostream& out) {
   const std::uint32_t amount = random(10, 100);
   out << "    Valtiovarainministeriö on tyytyväinen pelaajaan "_cp850 << chosen.label()
       << ",\n"
-      << "    ja lahjoittaa hänelle "_cp850 << amount << " euroa puhtaana käteen! \n"_cp850;
+      << "    ja lahjoittaa hänelle "_cp850 << amount
+      << " euroa puhtaana käteen! \n"_cp850;
   chosen.addMoney(amount);
 }
 

@@ -23,7 +23,9 @@ struct CatalogueRow {
 // and are added one unit of each per pass.
 constexpr CatalogueRow kDefaultCatalogue[2][3] = {
     {{"Viivotin", 1, 25, 5, 10}, {"Kampa", 1, 25, 3, 10}, {"Kirja", 1, 25, 5, 10}},
-    {{"Tuoli", 5, 100, 30, 5}, {"Pallo", 1, 100, 10, 5}, {"Televisio", 100, 1000, 200, 5}},
+    {{"Tuoli", 5, 100, 30, 5},
+     {"Pallo", 1, 100, 10, 5},
+     {"Televisio", 100, 1000, 200, 5}},
 };
 
 std::size_t askCustomCatalogue(Game& game, Console& console) {
@@ -46,7 +48,8 @@ std::size_t askCustomCatalogue(Game& game, Console& console) {
         askNumber(console, head + std::string(" hinnan yläraja: "_cp850), floor, 1000000);
     const std::uint32_t price = askNumber(console, head + " alkuhinta: ", floor, ceiling);
     const std::uint32_t units = askNumber(
-        console, std::string("Anna kyseisten esineiden lukumäärä (1-100): "_cp850), 1, 100);
+        console, std::string("Anna kyseisten esineiden lukumäärä (1-100): "_cp850), 1,
+        100);
     for (std::uint32_t i = 0; i < units; ++i) game.addItem(*name, floor, ceiling, price);
   }
 }

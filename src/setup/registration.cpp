@@ -15,8 +15,8 @@ std::size_t registerPlayers(Game& game, Console& console) {
                    "kaikki pelaajat.\n"_cp850;
   for (;;) {
     const std::string prompt =
-        "Anna pelaajan " + toDecimal(static_cast<std::uint32_t>(game.players.size() + 1)) +
-        " nimi: ";
+        "Anna pelaajan " +
+        toDecimal(static_cast<std::uint32_t>(game.players.size() + 1)) + " nimi: ";
     std::optional<std::string> name = askName(console, prompt);
     if (!name) return game.players.size();
     game.addPlayer(std::move(*name));

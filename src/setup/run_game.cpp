@@ -23,8 +23,7 @@ void printWelcome(std::ostream& out) {
       << "Tavoitteeseen pääset vain taidolla, tuurilla sekä lukemalla Vaskelalehteä!\n"_cp850
       << "Kaikki vastaaminen tapahtuu syöttämällä näppäimistöllä lukuja ohjelmaan. \n"_cp850
       << "Näpyteltyäsi luvun, paina enteriä vahvistaaksesi valintasi. \n"_cp850
-      << "Hyviä pelihetkiä!\n"_cp850
-      << kSeparator;
+      << "Hyviä pelihetkiä!\n"_cp850 << kSeparator;
 }
 
 // Both early ends: a message and a pause before the program ends.

@@ -20,7 +20,8 @@ struct SettingQuestion {
 
 constexpr SettingQuestion kQuestions[] = {
     {"Anna pelaajien alkurahat (1-1000): ", &GameSettings::startMoney, 1, 1000, false},
-    {"Anna rahamäärä, jolla voittaa: "_cp850, &GameSettings::winningSum, 1, 1000000, true},
+    {"Anna rahamäärä, jolla voittaa: "_cp850, &GameSettings::winningSum, 1, 1000000,
+     true},
     {"Anna korkotaso (prosentteina): ", &GameSettings::interestRate, 0, 100, false},
     {"Anna maksimimäärä, jonka voi ostaa kerralla: "_cp850, &GameSettings::maxBuy, 1,
      1000, false},
