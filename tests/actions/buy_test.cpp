@@ -7,20 +7,22 @@
 #include <vector>
 
 #include "setup/catalogue.hpp"
+#include "support/game_fixtures.hpp"
 #include "support/game_script.hpp"
 
 namespace rerizev {
 namespace {
 
 using testing::cp850;
+using testing::gameWith;
+using testing::ownersOf;
 using testing::ScriptedConsole;
 
 // A started game with the given players; the market is filled by each test.
 class Buying : public ::testing::Test {
  protected:
-  void startWith(std::vector<std::string> names, GameSettings settings = {}) {
-    for (std::string& name : names) game.addPlayer(std::move(name));
-    game.start(settings);
+  void startWith(const std::vector<std::string>& names, GameSettings settings = {}) {
+    game = gameWith(names, settings);
   }
 
   // Runs the purchase over the answers; the output is kept in `output`.
@@ -28,12 +30,6 @@ class Buying : public ::testing::Test {
     ScriptedConsole scripted(answers);
     const ActionResult result = buyItems(game, scripted.console());
     output = scripted.output();
-    return result;
-  }
-
-  std::vector<std::uint32_t> owners() const {
-    std::vector<std::uint32_t> result;
-    for (const Item& item : game.items) result.push_back(item.owner());
     return result;
   }
 
@@ -76,7 +72,7 @@ TEST_F(Buying, OffersTheAffordableDefaultKindsAndGivesTheFirstUnitsInMarketOrder
   // Combs are the second of every triple of the first thirty units.
   std::vector<std::uint32_t> expected(game.items.size(), 0);
   expected[1] = expected[4] = expected[7] = 1;
-  EXPECT_EQ(owners(), expected);
+  EXPECT_EQ(ownersOf(game), expected);
 }
 
 TEST_F(Buying, EmptyQuantityBuysTheBuyLimit) {
@@ -100,7 +96,7 @@ TEST_F(Buying, ChairThatOnlyTheMoneyAllowsOnceIsBoughtWithoutAQuantityQuestion) 
   EXPECT_EQ(game.players[0].money(), 20u);
   std::vector<std::uint32_t> expected(game.items.size(), 0);
   expected[30] = 1;  // the first chair follows the thirty small units
-  EXPECT_EQ(owners(), expected);
+  EXPECT_EQ(ownersOf(game), expected);
 }
 
 TEST_F(Buying, MoneyLimitsTheQuantityForTheBuyerInTurn) {
@@ -124,7 +120,7 @@ TEST_F(Buying, MoneyLimitsTheQuantityForTheBuyerInTurn) {
   EXPECT_EQ(game.players[1].money(), 50u);
   EXPECT_EQ(game.players[1].debt(), 0u);
   EXPECT_EQ(game.players[0].money(), 50u);
-  EXPECT_EQ(owners(), (std::vector<std::uint32_t>{1, 2, 2, 2, 2, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(ownersOf(game), (std::vector<std::uint32_t>{1, 2, 2, 2, 2, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(Buying, MoneyExactlyThePriceBuysOneUnitWithoutAnyQuestion) {
@@ -139,7 +135,7 @@ TEST_F(Buying, MoneyExactlyThePriceBuysOneUnitWithoutAnyQuestion) {
                           "1: Tuoli, 30 euroa/kpl (5 kpl)\n"));
   EXPECT_EQ(game.players[0].money(), 0u);
   EXPECT_EQ(game.players[0].debt(), 0u);
-  EXPECT_EQ(owners(), (std::vector<std::uint32_t>{1, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(ownersOf(game), (std::vector<std::uint32_t>{1, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(Buying, IsRefusedWhenNothingInTheMarketIsAffordable) {
@@ -162,14 +158,14 @@ TEST_F(Buying, IsRefusedWhenNothingInTheMarketIsAffordable) {
       for (Item& item : game.items) item.setOwner(2);
     }
     game.players[0].setMoney(c.money);
-    const std::vector<std::uint32_t> ownersBefore = owners();
+    const std::vector<std::uint32_t> ownersBefore = ownersOf(game);
 
     EXPECT_EQ(buy(""), ActionResult::ShowMenuAgain);
 
     EXPECT_EQ(output, cp850("VIRHE: Et voi ostaa mitään esinettä. \n"));
     EXPECT_EQ(game.players[0].money(), c.money);
     EXPECT_EQ(game.players[0].debt(), 0u);
-    EXPECT_EQ(owners(), ownersBefore);
+    EXPECT_EQ(ownersOf(game), ownersBefore);
     EXPECT_EQ(game.turn, 1u);
   }
 }

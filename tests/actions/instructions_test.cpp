@@ -5,11 +5,13 @@
 #include <string>
 
 #include "support/game_script.hpp"
+#include "support/screens.hpp"
 
 namespace rerizev {
 namespace {
 
 using testing::cp850;
+using testing::kPause;
 using testing::ScriptedConsole;
 
 // The twenty lines, one per entry, so that every trailing blank shows: the
@@ -42,7 +44,7 @@ const char* const kRules[] = {
 TEST(Instructions, PrintsTheRulesWaitsAndAsksForTheMenuAgain) {
   std::string expected;
   for (const char* line : kRules) expected += cp850(line) + "\n";
-  expected += "Press any key to continue . . . \n";
+  expected += kPause;
   ScriptedConsole scripted("\n");
 
   EXPECT_EQ(showInstructions(scripted.console()), ActionResult::ShowMenuAgain);

@@ -5,35 +5,16 @@
 #include <cstdint>
 #include <string>
 
+#include "support/game_fixtures.hpp"
 #include "support/game_script.hpp"
 
 namespace rerizev {
 namespace {
 
 using testing::cp850;
+using testing::gameWith;
 using testing::ScriptedConsole;
-
-// The second of two players is in turn; each case sets its money and debt.
-// Loan limit 1000.
-class Loans : public ::testing::Test {
- protected:
-  Loans() {
-    game.addPlayer("Aino");
-    game.addPlayer("Bertta");
-    game.start(GameSettings{});
-    game.turn = 2;
-  }
-
-  void setAccount(std::uint32_t money, std::uint32_t debt) {
-    Player& player = game.players[1];
-    player.reduceDebt(player.debt());
-    player.setMoney(0);
-    player.pay(debt);
-    player.setMoney(money);
-  }
-
-  Game game;
-};
+using testing::setAccount;
 
 struct AccountCase {
   const char* what;
@@ -42,6 +23,31 @@ struct AccountCase {
   std::string expectedOutput;
   std::uint32_t moneyAfter, debtAfter;
   ActionResult result;
+};
+
+// The second of two players is in turn; each case sets its money and debt.
+// Loan limit 1000.
+class Loans : public ::testing::Test {
+ protected:
+  Loans() : game(gameWith({"Aino", "Bertta"})) { game.turn = 2; }
+
+  // Runs the action over the case's answers and checks its output and both
+  // accounts: the first player's never changes.
+  void check(ActionResult (*action)(Game&, Console&), const AccountCase& c) {
+    SCOPED_TRACE(c.what);
+    setAccount(game.players[1], c.money, c.debt);
+    ScriptedConsole scripted(c.answers);
+
+    EXPECT_EQ(action(game, scripted.console()), c.result);
+
+    EXPECT_EQ(scripted.output(), c.expectedOutput);
+    EXPECT_EQ(game.players[1].money(), c.moneyAfter);
+    EXPECT_EQ(game.players[1].debt(), c.debtAfter);
+    EXPECT_EQ(game.players[0].money(), 50u);
+    EXPECT_EQ(game.players[0].debt(), 0u);
+  }
+
+  Game game;
 };
 
 TEST_F(Loans, BorrowingRaisesTheDebtAtMostToTheLoanLimit) {
@@ -62,19 +68,7 @@ TEST_F(Loans, BorrowingRaisesTheDebtAtMostToTheLoanLimit) {
        cp850("VIRHE: Et voi ottaa enää enempää lainaa.\n"), 50, 1500,
        ActionResult::ShowMenuAgain},
   };
-  for (const AccountCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    setAccount(c.money, c.debt);
-    ScriptedConsole scripted(c.answers);
-
-    EXPECT_EQ(takeLoan(game, scripted.console()), c.result);
-
-    EXPECT_EQ(scripted.output(), c.expectedOutput);
-    EXPECT_EQ(game.players[1].money(), c.moneyAfter);
-    EXPECT_EQ(game.players[1].debt(), c.debtAfter);
-    EXPECT_EQ(game.players[0].money(), 50u);
-    EXPECT_EQ(game.players[0].debt(), 0u);
-  }
+  for (const AccountCase& c : cases) check(takeLoan, c);
 }
 
 TEST_F(Loans, RepaymentPaysNoMoreThanTheMoneyHeld) {
@@ -99,19 +93,7 @@ TEST_F(Loans, RepaymentPaysNoMoreThanTheMoneyHeld) {
       {"no debt", 200, 0, "", "VIRHE: Sinulla ei ole velkaa. \n", 200, 0,
        ActionResult::ShowMenuAgain},
   };
-  for (const AccountCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    setAccount(c.money, c.debt);
-    ScriptedConsole scripted(c.answers);
-
-    EXPECT_EQ(repayDebt(game, scripted.console()), c.result);
-
-    EXPECT_EQ(scripted.output(), c.expectedOutput);
-    EXPECT_EQ(game.players[1].money(), c.moneyAfter);
-    EXPECT_EQ(game.players[1].debt(), c.debtAfter);
-    EXPECT_EQ(game.players[0].money(), 50u);
-    EXPECT_EQ(game.players[0].debt(), 0u);
-  }
+  for (const AccountCase& c : cases) check(repayDebt, c);
 }
 
 }  // namespace

@@ -7,24 +7,22 @@
 #include <vector>
 
 #include "actions/buy.hpp"
+#include "support/game_fixtures.hpp"
 #include "support/game_script.hpp"
 
 namespace rerizev {
 namespace {
 
 using testing::cp850;
+using testing::gameWith;
+using testing::ownersOf;
 using testing::ScriptedConsole;
 
 // Two players; the second is in turn and holds units of its own while the
 // first holds lamps too, so a sale that confuses owners shows.
 class Selling : public ::testing::Test {
  protected:
-  Selling() {
-    game.addPlayer("Aino");
-    game.addPlayer("Bertta");
-    game.start(GameSettings{});
-    game.turn = 2;
-  }
+  Selling() : game(gameWith({"Aino", "Bertta"})) { game.turn = 2; }
 
   void addUnits(std::string_view name, std::uint32_t price, int count,
                 std::uint32_t owner) {
@@ -43,12 +41,6 @@ class Selling : public ::testing::Test {
     return result;
   }
 
-  std::vector<std::uint32_t> owners() const {
-    std::vector<std::uint32_t> result;
-    for (const Item& item : game.items) result.push_back(item.owner());
-    return result;
-  }
-
   Game game;
   std::string output;
 };
@@ -60,7 +52,7 @@ TEST_F(Selling, IsRefusedWhenTheSellerOwnsNothing) {
   EXPECT_EQ(sell(""), ActionResult::ShowMenuAgain);
 
   EXPECT_EQ(output, cp850("VIRHE: Sinulla ei ole esineitä, joita voisit myydä. \n"));
-  EXPECT_EQ(owners(), (std::vector<std::uint32_t>{1, 1, 0, 0}));
+  EXPECT_EQ(ownersOf(game), (std::vector<std::uint32_t>{1, 1, 0, 0}));
   EXPECT_EQ(game.players[0].money(), 50u);
   EXPECT_EQ(game.players[1].money(), 50u);
 }
@@ -82,7 +74,7 @@ TEST_F(Selling, SellLimitBindsAndEmptyAnswerSellsTheFirstUnitsBackToTheMarket) {
   EXPECT_EQ(game.players[1].money(), 300u);
   EXPECT_EQ(game.players[1].debt(), 30u);  // proceeds do not repay the debt
   EXPECT_EQ(game.players[0].money(), 50u);
-  EXPECT_EQ(owners(),
+  EXPECT_EQ(ownersOf(game),
             (std::vector<std::uint32_t>{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 0}));
 }
 
@@ -115,7 +107,7 @@ TEST_F(Selling, SellsOneUnitWithoutAQuantityQuestion) {
                             " kpl)\n"
                             "Valintasi: "));
     EXPECT_EQ(game.players[1].money(), 80u);
-    EXPECT_EQ(owners(), c.ownersAfter);
+    EXPECT_EQ(ownersOf(game), c.ownersAfter);
   }
 }
 
@@ -130,7 +122,7 @@ TEST_F(Selling, SoldUnitsCanBeBoughtByTheNextPlayer) {
   EXPECT_EQ(scripted.output(),
             "Esineet, joita voit ostaa: \n"
             "1: Lamppu, 30 euroa/kpl (1 kpl)\n");
-  EXPECT_EQ(owners(), (std::vector<std::uint32_t>{1}));
+  EXPECT_EQ(ownersOf(game), (std::vector<std::uint32_t>{1}));
   EXPECT_EQ(game.players[0].money(), 20u);
   EXPECT_EQ(game.players[1].money(), 80u);
 }

@@ -7,24 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "support/game_fixtures.hpp"
 #include "support/game_script.hpp"
 
 namespace rerizev {
 namespace {
 
 using testing::cp850;
+using testing::gameWith;
 using testing::ScriptedConsole;
 
 // Three players with 50 euros each, the second in turn.
 class Sponsoring : public ::testing::Test {
  protected:
-  Sponsoring() {
-    game.addPlayer("Aino");
-    game.addPlayer("Bertta");
-    game.addPlayer("Cecilia");
-    game.start(GameSettings{});
-    game.turn = 2;
-  }
+  Sponsoring() : game(gameWith({"Aino", "Bertta", "Cecilia"})) { game.turn = 2; }
 
   ActionResult sponsor(std::string_view answers) {
     ScriptedConsole scripted(answers);

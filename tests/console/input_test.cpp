@@ -7,19 +7,16 @@
 
 #include "console/text.hpp"
 #include "support/game_script.hpp"
+#include "support/screens.hpp"
 
 namespace rerizev {
 namespace {
 
 using testing::cp850;
+using testing::rangeMessage;
 using testing::ScriptedConsole;
 
 constexpr std::uint32_t kLargest = 4294967295u;
-
-std::string rangeMessage(std::uint32_t minimum, std::uint32_t maximum) {
-  return cp850("VIRHE: Valinta pitää olla välillä ") + toDecimal(minimum) + " - " +
-         toDecimal(maximum) + ".\n";
-}
 
 TEST(AskingNumbers, ReadsTheNumberAtTheStartOfTheLine) {
   struct Case {

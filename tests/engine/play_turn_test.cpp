@@ -3,63 +3,27 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "model/game.hpp"
+#include "support/game_fixtures.hpp"
 #include "support/game_script.hpp"
+#include "support/screens.hpp"
 
 namespace rerizev {
 namespace {
 
+using testing::banner;
 using testing::cp850;
+using testing::gameWith;
+using testing::kMarketTop;
+using testing::kPause;
+using testing::kPromptToContinue;
+using testing::kStandingsTop;
+using testing::menu;
+using testing::owe;
+using testing::removal;
 using testing::ScriptedConsole;
-
-const std::string kStandingsTop = cp850(
-    "Tilanne: \n"
-    "\n"
-    "    Pelaaja:               Rahaa:   Velkaa:  Esineitä:  Varallisuus:\n"
-    "    ---------------------------------------------------------------------\n");
-
-const std::string kMarketTop = cp850(
-    "Esineet: \n"
-    "\n"
-    "    Esine:               Lukumäärä:     Hinta:    Hinta-alue: \n"
-    "    ------------------------------------------------------------------------\n");
-
-const std::string kRule =
-    "----------------------------------------------------------------------------\n";
-const std::string kPause = "Press any key to continue . . . \n";
-const std::string kPrompt =
-    cp850("\nPaina mitä tahansa enteriä jatkaaksesi, tai kirjoita L lopettaaksesi pelin. \n");
-
-std::string banner(int round, int winningSum) {
-  return cp850("Pelikierros " + std::to_string(round) +
-               " alkaa.          Rahamäärä, jolla voittaa pelin: " +
-               std::to_string(winningSum) + "\n");
-}
-
-std::string menu(const std::string& name) {
-  return cp850(
-             "\n"
-             "Valitse seuraavista: \n"
-             " 1. Devirivovovu \n"
-             " 2. Osta esineitä \n"
-             " 3. Myy esineitä \n"
-             " 4. Ota lainaa \n"
-             " 5. Maksa velka \n"
-             " 6. Sponsoroi \n"
-             " 7. Ohjeet \n"
-             "\n"
-             "Tee valintasi, ") +
-         name + ": ";
-}
-
-Game gameWith(const std::vector<std::string>& names, GameSettings settings = {}) {
-  Game game;
-  for (const std::string& name : names) game.addPlayer(name);
-  game.start(settings);
-  return game;
-}
+using testing::victoryScreen;
 
 TEST(PlayTurn, StartMoneyAtTheWinningSumWinsRightAfterTheFirstOpening) {
   Game game = gameWith({"Aino", "Bert"}, GameSettings{1000, 1000});
@@ -70,11 +34,8 @@ TEST(PlayTurn, StartMoneyAtTheWinningSumWinsRightAfterTheFirstOpening) {
   const std::string standings = kStandingsTop +
                                 "    1. Aino                1000     0        0          1000\n"
                                 "    2. Bert                1000     0        0          1000\n";
-  EXPECT_EQ(scripted.output(),
-            banner(1, 1000) + "\n" + standings + "\n" + kMarketTop + "\n" +
-                "\n" + standings + "\n\n\n" + kRule + "\n" +
-                "       Pelaaja 1. Aino voitti!!!! \n" + "\n" + kRule + "\n" +
-                "Kirjoita L lopettaaksesi pelin. \n");
+  EXPECT_EQ(scripted.output(), banner(1, 1000) + "\n" + standings + "\n" + kMarketTop +
+                                   "\n" + victoryScreen(standings, "1. Aino", ""));
   EXPECT_EQ(game.round, 1u);
   EXPECT_EQ(game.turn, 1u);
 }
@@ -86,7 +47,8 @@ TEST(PlayTurn, OnlyTheFirstTurnOfARoundOpensItAndAsksToContinue) {
   EXPECT_TRUE(playTurn(game, first.console()));
   EXPECT_EQ(game.turn, 2u);
   EXPECT_EQ(game.round, 1u);
-  EXPECT_NE(first.output().find(kPrompt + "Vuorossa pelaaja 1: Aino.\n"), std::string::npos);
+  EXPECT_NE(first.output().find(kPromptToContinue + "Vuorossa pelaaja 1: Aino.\n"),
+            std::string::npos);
 
   ScriptedConsole second("4\n\n");
   EXPECT_TRUE(playTurn(game, second.console()));
@@ -102,7 +64,7 @@ TEST(PlayTurn, OnlyTheFirstTurnOfARoundOpensItAndAsksToContinue) {
                 "    1. Aino                150      110      0          40\n"
                 "    2. Bert                1050     1100     0          -50\n"
                 "\n" +
-                kMarketTop + "\n" + kPrompt);
+                kMarketTop + "\n" + kPromptToContinue);
 }
 
 // Seat 2 is ruined at the opening; the former seat 3 then plays as seat 2
@@ -119,8 +81,7 @@ TEST(PlayTurn, PlayerBehindARemovedOnePlaysOnWithItsOwnHoldings) {
   for (std::size_t i = 0; i < std::size(owners); ++i) game.items[i].setOwner(owners[i]);
   game.players[2].receiveSponsorship(10, 1);
   game.players[2].receiveSponsorship(20, 2);
-  game.players[1].setMoney(0);
-  game.players[1].pay(1500000);
+  owe(game.players[1], 1500000);
 
   ScriptedConsole removal("\n");
   EXPECT_TRUE(playTurn(game, removal.console()));
@@ -161,8 +122,7 @@ TEST(PlayTurn, PlayerBehindARemovedOnePlaysOnWithItsOwnHoldings) {
 
 TEST(PlayTurn, RemovingTheLastPlayerEndsTheGameAtTheNextOpening) {
   Game game = gameWith({"Solo"});
-  game.players[0].setMoney(0);
-  game.players[0].pay(1000001);
+  owe(game.players[0], 1000001);
   ScriptedConsole scripted("\n\n");
 
   EXPECT_TRUE(playTurn(game, scripted.console()));
@@ -171,10 +131,8 @@ TEST(PlayTurn, RemovingTheLastPlayerEndsTheGameAtTheNextOpening) {
   EXPECT_EQ(scripted.output(),
             banner(1, 1000) + "\n" + kStandingsTop +
                 "    1. Solo                0        1000001  0          -1000001\n"
-                "\n"
-                "Pelaajalla 1. Solo on yli miljoona velkaa. \n" +
-                cp850("Hänet poistetaan pelistä turvallisuussyistä. \n") + kPause +
-                banner(1, 1000) + "\n" + kStandingsTop + "\n" +
+                "\n" +
+                removal("1. Solo") + banner(1, 1000) + "\n" + kStandingsTop + "\n" +
                 "Pelaajat loppuivat, lopetetaan peli. \n" + kPause);
 }
 

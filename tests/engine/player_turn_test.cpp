@@ -5,34 +5,24 @@
 #include <string>
 
 #include "model/game.hpp"
+#include "support/game_fixtures.hpp"
 #include "support/game_script.hpp"
+#include "support/screens.hpp"
 
 namespace rerizev {
 namespace {
 
 using testing::cp850;
+using testing::kPause;
+using testing::menu;
+using testing::owe;
+using testing::rangeMessage;
 using testing::ScriptedConsole;
 
 const std::string kHoldingsTop = cp850(
     "\n"
     "    Esine:               Määrä:    Hinta/kpl:    Hinta:\n"
     "    --------------------------------------------------------\n");
-
-std::string menu(const std::string& name) {
-  return cp850(
-             "\n"
-             "Valitse seuraavista: \n"
-             " 1. Devirivovovu \n"
-             " 2. Osta esineitä \n"
-             " 3. Myy esineitä \n"
-             " 4. Ota lainaa \n"
-             " 5. Maksa velka \n"
-             " 6. Sponsoroi \n"
-             " 7. Ohjeet \n"
-             "\n"
-             "Tee valintasi, ") +
-         name + ": ";
-}
 
 // Aino owns two combs and a chair and has gifts from both others; Bert owns
 // a chair; Cecilia owns nothing and owes more than she has.
@@ -56,8 +46,7 @@ class PlayerTurn : public ::testing::Test {
     game.players[0].receiveSponsorship(10, 2);
     game.players[0].receiveSponsorship(30, 3);
     game.players[0].borrow(40);
-    game.players[2].setMoney(0);
-    game.players[2].pay(70);
+    owe(game.players[2], 70);
     game.rebuildItemKinds();
   }
 
@@ -116,7 +105,7 @@ TEST_F(PlayerTurn, ChoiceOutOfRangeGetsTheRangeMessageAndTheQuestionAgain) {
   playPlayerTurn(game, scripted.console());
 
   const std::string prompt = "Tee valintasi, Cecilia: ";
-  const std::string range = cp850("VIRHE: Valinta pitää olla välillä 1 - 7.\n");
+  const std::string range = rangeMessage(1, 7);
   const std::string output = scripted.output();
   const std::string tail = range + prompt + range + prompt + prompt + range + prompt +
                            prompt + "\nPaljonko haluat ottaa lainaa? (1 - 930): ";
@@ -143,7 +132,7 @@ TEST_F(PlayerTurn, InstructionsAndRefusalsBringTheMenuBackWithoutANewStatus) {
                            "    Tuoli                1         30            30\n" +
                            cp850("    Yhteensä             1                       30\n") +
                            menu("Bert") + "\nOhjeet: \n";
-  const std::string tail = "Press any key to continue . . . \n" + menu("Bert") +
+  const std::string tail = kPause + menu("Bert") +
                            "\nVIRHE: Sinulla ei ole velkaa. \n" + menu("Bert") +
                            "\nPaljonko haluat ottaa lainaa? (1 - 1000): ";
   const std::string output = scripted.output();

@@ -3,55 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "model/game.hpp"
+#include "support/game_fixtures.hpp"
 #include "support/game_script.hpp"
+#include "support/screens.hpp"
 
 namespace rerizev {
 namespace {
 
-using testing::cp850;
+using testing::banner;
+using testing::gameWith;
+using testing::kMarketTop;
+using testing::kPause;
+using testing::kStandingsTop;
+using testing::owe;
+using testing::removal;
 using testing::ScriptedConsole;
 
-const std::string kStandingsTop = cp850(
-    "Tilanne: \n"
-    "\n"
-    "    Pelaaja:               Rahaa:   Velkaa:  Esineitä:  Varallisuus:\n"
-    "    ---------------------------------------------------------------------\n");
-
-const std::string kMarketTop = cp850(
-    "Esineet: \n"
-    "\n"
-    "    Esine:               Lukumäärä:     Hinta:    Hinta-alue: \n"
-    "    ------------------------------------------------------------------------\n");
-
 const std::string kInterestAt10 = "Pelaajien velat kasvoivat korkoa 10 prosenttia.\n";
-const std::string kPause = "Press any key to continue . . . \n";
-
-std::string banner(int round) {
-  return cp850("Pelikierros " + std::to_string(round) +
-               " alkaa.          Rahamäärä, jolla voittaa pelin: 1000\n");
-}
-
-std::string removal(const std::string& label) {
-  return "Pelaajalla " + label + " on yli miljoona velkaa. \n" +
-         cp850("Hänet poistetaan pelistä turvallisuussyistä. \n") + kPause;
-}
-
-// Players with the default settings, every one of them with the start money.
-Game gameWith(const std::vector<std::string>& names, GameSettings settings = {}) {
-  Game game;
-  for (const std::string& name : names) game.addPlayer(name);
-  game.start(settings);
-  return game;
-}
-
-// No money, only the debt.
-void owe(Player& player, std::uint32_t debt) {
-  player.setMoney(0);
-  player.pay(debt);
-}
 
 TEST(RoundOpening, FirstRoundShowsBannerTablesAndChargesNoInterest) {
   Game game = gameWith({"Aino"});

@@ -6,24 +6,17 @@
 #include <string>
 
 #include "model/game.hpp"
+#include "support/game_fixtures.hpp"
 #include "support/game_script.hpp"
+#include "support/screens.hpp"
 
 namespace rerizev {
 namespace {
 
 using testing::cp850;
-
-const std::string kStandingsTop = cp850(
-    "Tilanne: \n"
-    "\n"
-    "    Pelaaja:               Rahaa:   Velkaa:  Esineitä:  Varallisuus:\n"
-    "    ---------------------------------------------------------------------\n");
-
-const std::string kMarketTop = cp850(
-    "Esineet: \n"
-    "\n"
-    "    Esine:               Lukumäärä:     Hinta:    Hinta-alue: \n"
-    "    ------------------------------------------------------------------------\n");
+using testing::kMarketTop;
+using testing::kStandingsTop;
+using testing::owe;
 
 std::string standingsOf(const Game& game) {
   std::ostringstream out;
@@ -54,8 +47,7 @@ class Tables : public ::testing::Test {
     game.items[0].setOwner(1);
     game.items[1].setOwner(1);
     game.items[2].setOwner(2);
-    game.players[1].setMoney(0);
-    game.players[1].pay(50);
+    owe(game.players[1], 50);
     game.rebuildItemKinds();
   }
 

@@ -6,22 +6,20 @@
 #include <vector>
 
 #include "model/game.hpp"
+#include "support/game_fixtures.hpp"
 #include "support/game_script.hpp"
+#include "support/screens.hpp"
 
 namespace rerizev {
 namespace {
 
 using testing::cp850;
+using testing::gameWith;
+using testing::kPromptToContinue;
+using testing::kStandingsTop;
 using testing::ScriptedConsole;
-
-const std::string kStandingsTop = cp850(
-    "Tilanne: \n"
-    "\n"
-    "    Pelaaja:               Rahaa:   Velkaa:  Esineitä:  Varallisuus:\n"
-    "    ---------------------------------------------------------------------\n");
-
-const std::string kRule =
-    "----------------------------------------------------------------------------\n";
+using testing::setAccount;
+using testing::victoryScreen;
 
 TEST(FindWinner, FirstSeatWithTheSumAndNoDebtWins) {
   struct Case {
@@ -37,16 +35,9 @@ TEST(FindWinner, FirstSeatWithTheSumAndNoDebtWins) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.money1 << "/" << c.debt1 << " and " << c.money2
                                       << "/" << c.debt2);
-    Game game;
-    game.addPlayer("Aino");
-    game.addPlayer("Bert");
-    game.start(GameSettings{});
-    game.players[0].setMoney(0);
-    game.players[0].pay(c.debt1);
-    game.players[0].setMoney(c.money1);
-    game.players[1].setMoney(0);
-    game.players[1].pay(c.debt2);
-    game.players[1].setMoney(c.money2);
+    Game game = gameWith({"Aino", "Bert"});
+    setAccount(game.players[0], c.money1, c.debt1);
+    setAccount(game.players[1], c.money2, c.debt2);
 
     Player* winner = findWinner(game);
 
@@ -61,9 +52,7 @@ TEST(FindWinner, FirstSeatWithTheSumAndNoDebtWins) {
 // Four players; Aino has the winning sum and received gifts from the given
 // seats in this order.
 std::string victoryScreenFor(const std::vector<std::uint32_t>& givers) {
-  Game game;
-  for (const char* name : {"Aino", "Bert", "Cecilia", "Daavid"}) game.addPlayer(name);
-  game.start(GameSettings{});
+  Game game = gameWith({"Aino", "Bert", "Cecilia", "Daavid"});
   for (std::uint32_t giver : givers) game.players[0].receiveSponsorship(5, giver);
   game.players[0].setMoney(1000);
   ScriptedConsole scripted("L\n");
@@ -72,14 +61,13 @@ std::string victoryScreenFor(const std::vector<std::uint32_t>& givers) {
 }
 
 std::string victoryScreenWith(const std::string& sponsorBlock) {
-  return "\n" + kStandingsTop +
-         "    1. Aino                1000     0        0          1000\n"
-         "    2. Bert                50       0        0          50\n"
-         "    3. Cecilia             50       0        0          50\n"
-         "    4. Daavid              50       0        0          50\n"
-         "\n\n\n" +
-         kRule + "\n" + "       Pelaaja 1. Aino voitti!!!! \n" + "\n" + sponsorBlock + kRule +
-         "\n" + "Kirjoita L lopettaaksesi pelin. \n";
+  return victoryScreen(
+      kStandingsTop +
+          "    1. Aino                1000     0        0          1000\n"
+          "    2. Bert                50       0        0          50\n"
+          "    3. Cecilia             50       0        0          50\n"
+          "    4. Daavid              50       0        0          50\n",
+      "1. Aino", sponsorBlock);
 }
 
 TEST(VictoryScreen, WithoutSponsorsOneEmptyLineComesBeforeTheSecondRule) {
@@ -105,9 +93,7 @@ TEST(VictoryScreen, NamesTheSponsorsInSeatOrderAsOneSentence) {
 }
 
 TEST(VictoryWait, EndsOnlyOnALineBeginningWithL) {
-  Game game;
-  game.addPlayer("Aino");
-  game.start(GameSettings{1000, 1000});
+  Game game = gameWith({"Aino"}, GameSettings{1000, 1000});
   ScriptedConsole scripted("\n L\nxyz\nlopeta\nafter\n");
 
   showVictory(game, game.players[0], scripted.console());
@@ -120,9 +106,7 @@ TEST(VictoryWait, EndsOnlyOnALineBeginningWithL) {
 }
 
 TEST(VictoryWait, IgnoresEmptyLinesAndALeadingSpaceUntilInputEnds) {
-  Game game;
-  game.addPlayer("Aino");
-  game.start(GameSettings{1000, 1000});
+  Game game = gameWith({"Aino"}, GameSettings{1000, 1000});
   ScriptedConsole scripted("\n L\n\n");
 
   EXPECT_THROW(showVictory(game, game.players[0], scripted.console()), EndOfInput);
@@ -144,9 +128,7 @@ TEST(PromptToContinue, OnlyALoneLStops) {
 
     EXPECT_EQ(askToContinue(scripted.console()), c.goesOn);
 
-    EXPECT_EQ(scripted.output(),
-              cp850("\nPaina mitä tahansa enteriä jatkaaksesi, tai kirjoita L "
-                    "lopettaaksesi pelin. \n"));
+    EXPECT_EQ(scripted.output(), kPromptToContinue);
     EXPECT_EQ(scripted.console().readLine(), "next");
   }
 }

@@ -10,11 +10,13 @@
 
 #include "console/random.hpp"
 #include "support/game_script.hpp"
+#include "support/screens.hpp"
 
 namespace rerizev {
 namespace {
 
 using testing::cp850;
+using testing::kPause;
 using testing::ScriptedConsole;
 
 // The whole screen of one issue around the event's own text, which ends its
@@ -22,7 +24,7 @@ using testing::ScriptedConsole;
 std::string issueScreen(std::string_view eventText) {
   const std::string rule(73, '-');
   return "\n                     VASKELALEHDEN ERIKOISNUMERO!!!    \n" + rule + "\n\n" +
-         cp850(eventText) + "\n" + rule + "\n\nPress any key to continue . . . \n";
+         cp850(eventText) + "\n" + rule + "\n\n" + kPause;
 }
 
 // Three players and two kinds, each kind partly owned, partly in the market:

@@ -7,18 +7,18 @@
 #include <string>
 
 #include "console/random.hpp"
+#include "support/game_fixtures.hpp"
 #include "support/game_script.hpp"
 
 namespace rerizev {
 namespace {
 
 using testing::cp850;
+using testing::gameWith;
 
 Game gameWithRules(const GameSettings& settings) {
-  Game game;
-  game.addPlayer("Aino");
+  Game game = gameWith({"Aino"}, settings);
   game.addItem("Kampa", 1, 25, 20);
-  game.start(settings);
   game.rebuildItemKinds();
   return game;
 }

@@ -11,11 +11,13 @@
 #include "console/random.hpp"
 #include "engine/play_turn.hpp"
 #include "support/game_script.hpp"
+#include "support/screens.hpp"
 
 namespace rerizev {
 namespace {
 
 using testing::cp850;
+using testing::kMarketTop;
 using testing::ScriptedConsole;
 
 // The names the newspaper can bring, in the order of their draw 1 to 10.
@@ -119,9 +121,7 @@ TEST(MayorAddsUnits, AppendsAsManyMarketUnitsAsItAnnouncesAtTheKindsPrices) {
 
 // The market table as the round opening shows it, with the empty line after it.
 std::string marketTable(std::initializer_list<std::string> rows) {
-  std::string table = cp850("Esineet: \n\n");
-  table += cp850("    Esine:               Lukumäärä:     Hinta:    Hinta-alue: \n");
-  table += "    " + std::string(72, '-') + "\n";
+  std::string table = kMarketTop;
   for (const std::string& row : rows) table += row;
   return table + "\n";
 }

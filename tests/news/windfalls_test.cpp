@@ -8,12 +8,14 @@
 #include <string_view>
 
 #include "console/random.hpp"
+#include "support/game_fixtures.hpp"
 #include "support/game_script.hpp"
 
 namespace rerizev {
 namespace {
 
 using testing::cp850;
+using testing::gameWith;
 using Windfall = void (*)(Game&, std::ostream&);
 
 // Viivain stands only in the market. Of Kampa, Aino owns three units, Eero
@@ -29,6 +31,14 @@ Game worldOfOwners() {
   game.players[0].borrow(5);
   game.players[0].setMoney(10);
   game.players[1].setMoney(100);
+  game.rebuildItemKinds();
+  return game;
+}
+
+// Aino, Eero and Ulla with the start money; one Kampa stands in the market.
+Game threePlayersAndAComb() {
+  Game game = gameWith({"Aino", "Eero", "Ulla"});
+  game.addItem("Kampa", 1, 25, 20);
   game.rebuildItemKinds();
   return game;
 }
@@ -78,13 +88,7 @@ TEST(MinisterGift, NamesTheChosenPlayerByLabelAndPaysThatPlayer) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    Game game;
-    game.addPlayer("Aino");
-    game.addPlayer("Eero");
-    game.addPlayer("Ulla");
-    game.addItem("Kampa", 1, 25, 20);
-    game.start(GameSettings{});
-    game.rebuildItemKinds();
+    Game game = threePlayersAndAComb();
     std::ostringstream out;
     seedRandom(c.seed);
     ministerGift(game, out);
@@ -98,14 +102,7 @@ TEST(MinisterGift, NamesTheChosenPlayerByLabelAndPaysThatPlayer) {
 
 class SponsorReward : public ::testing::Test {
  protected:
-  SponsorReward() {
-    game.addPlayer("Aino");
-    game.addPlayer("Eero");
-    game.addPlayer("Ulla");
-    game.addItem("Kampa", 1, 25, 20);
-    game.start(GameSettings{});
-    game.rebuildItemKinds();
-  }
+  SponsorReward() : game(threePlayersAndAComb()) {}
 
   std::string read() {
     std::ostringstream out;
