@@ -31,8 +31,10 @@ std::string Console::readLine() {
   return line;
 }
 
+void Terminal::clearScreen(std::ostream& out) { out << "\x1b[H\x1b[2J\x1b[3J"; }
+
 void Console::clearScreen() {
-  if (terminal_.outputIsTerminal()) out_ << "\x1b[H\x1b[2J\x1b[3J";
+  if (terminal_.outputIsTerminal()) terminal_.clearScreen(out_);
 }
 
 void Console::pause() {

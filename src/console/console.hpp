@@ -25,6 +25,10 @@ class Terminal {
   // further keys already typed and restores the terminal settings. Returns
   // false when input has ended. Called only when inputIsTerminal().
   virtual bool waitForKey() = 0;
+  // Clears the screen and its scrollback and homes the cursor. Called only
+  // when outputIsTerminal(). Writes the ANSI sequences to `out` unless a
+  // terminal clears in its own way, which flushes `out` first.
+  virtual void clearScreen(std::ostream& out);
 };
 
 // Stands for a pipe or a file on both sides: no clearing, line-read pauses.

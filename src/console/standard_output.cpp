@@ -1,12 +1,36 @@
 #include "console/standard_output.hpp"
 
 #include <cerrno>
+#include <cstddef>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace rerizev {
+namespace {
+
+constexpr int kStandardOutput = 1;
+
+// One write of at most a buffer's worth; the count of bytes written or -1.
+long writeSome(const char* bytes, std::size_t count) {
+#ifdef _WIN32
+  return _write(kStandardOutput, bytes, static_cast<unsigned>(count));
+#else
+  return static_cast<long>(::write(kStandardOutput, bytes, count));
+#endif
+}
+
+}  // namespace
 
 StandardOutput::StandardOutput() : buffer_(64 * 1024) {
+#ifdef _WIN32
+  // Text mode would write "\n" as "\r\n"; the game's bytes go out unchanged.
+  _setmode(kStandardOutput, _O_BINARY);
+#endif
   setp(buffer_.data(), buffer_.data() + buffer_.size());
 }
 
@@ -29,7 +53,7 @@ int StandardOutput::sync() {
 void StandardOutput::drain() {
   const char* next = pbase();
   while (next < pptr()) {
-    const auto written = ::write(STDOUT_FILENO, next, static_cast<std::size_t>(pptr() - next));
+    const long written = writeSome(next, static_cast<std::size_t>(pptr() - next));
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) break;
     next += written;

@@ -1,6 +1,7 @@
 // Standard output behind a 64 KiB buffer, written with as few system calls
 // as the buffer allows. The console flushes it before every read of input,
-// so a terminal sees each question in time; a pipe sees large writes.
+// so a terminal sees each question in time; a pipe sees large writes. Bytes
+// go out unchanged on every system: "\n" stays one byte on Windows too.
 // Created once, by main.
 #pragma once
 

@@ -4,14 +4,17 @@ must end by itself with exit status 0 and well-formed output (the title first,
 the last line ended), and a run's peak memory must stay within a small
 multiple of its longest input line.
 
-Usage: hostile_input_test.py path/to/rerizev [--no-memory-check]
+Usage: hostile_input_test.py [--launcher COMMAND] path/to/rerizev [--no-memory-check]
+A launcher (e.g. `wine`) is put before the executable; memory is then not
+judged, since the measured child is the launcher rather than the game.
 """
 import random
+import shlex
 import subprocess
 import sys
 import unittest
 
-EXECUTABLE = None
+COMMAND = None
 CHECK_MEMORY = True
 TITLE = b"             Vaskelan Rerizev      v.1.0    \n"
 MB = 1024 * 1024
@@ -33,7 +36,7 @@ TO_PAUSE = TO_MENU + b"7\n"
 
 
 def play(data: bytes):
-    run = subprocess.run([sys.executable, "-c", MEASURE, EXECUTABLE], input=data,
+    run = subprocess.run([sys.executable, "-c", MEASURE, *COMMAND], input=data,
                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=300)
     return run.returncode, run.stdout, int(run.stderr or b"0") * 1024
 
@@ -98,7 +101,12 @@ class HostileInput(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    EXECUTABLE = sys.argv.pop(1)
+    LAUNCHER = []
+    if sys.argv[1] == "--launcher":
+        LAUNCHER = shlex.split(sys.argv[2])
+        del sys.argv[1:3]
+        CHECK_MEMORY = False
+    COMMAND = LAUNCHER + [sys.argv.pop(1)]
     if "--no-memory-check" in sys.argv:
         sys.argv.remove("--no-memory-check")
         CHECK_MEMORY = False
