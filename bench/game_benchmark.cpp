@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <sstream>
-#include <streambuf>
 #include <string>
 
 #include "console/console.hpp"
@@ -13,15 +12,12 @@
 #include "engine/play_turn.hpp"
 #include "engine/round_opening.hpp"
 #include "model/game.hpp"
+#include "support/checked_game.hpp"
 
 namespace rerizev {
 namespace {
 
-class DiscardingBuffer final : public std::streambuf {
- protected:
-  int_type overflow(int_type c) override { return traits_type::not_eof(c); }
-  std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
-};
+using testing::DiscardingBuffer;
 
 // `players` players, `units` units spread over 20 kinds, a quarter of the
 // units owned by the players in turn, everyone with some debt.
