@@ -34,7 +34,12 @@ void Item::setPrice(std::uint32_t value) {
 std::vector<Item> firstOfEachName(const std::vector<Item>& units) {
   std::vector<Item> kinds;
   std::unordered_set<std::string_view> seen;
+  // Units of one name often stand in a run (added together); a unit named
+  // like the one before it needs no lookup.
+  const std::string* previous = nullptr;
   for (const Item& unit : units) {
+    if (previous != nullptr && unit.name() == *previous) continue;
+    previous = &unit.name();
     if (seen.insert(unit.name()).second) kinds.push_back(unit);
   }
   return kinds;
@@ -43,7 +48,16 @@ std::vector<Item> firstOfEachName(const std::vector<Item>& units) {
 std::unordered_map<std::string_view, std::uint32_t> countByName(
     const std::vector<Item>& units) {
   std::unordered_map<std::string_view, std::uint32_t> counts;
-  for (const Item& unit : units) ++counts[unit.name()];
+  // A run of units of one name is counted with one lookup.
+  std::uint32_t* runCount = nullptr;
+  const std::string* runName = nullptr;
+  for (const Item& unit : units) {
+    if (runName == nullptr || unit.name() != *runName) {
+      runName = &unit.name();
+      runCount = &counts[unit.name()];
+    }
+    ++*runCount;
+  }
   return counts;
 }
 
