@@ -12,8 +12,9 @@ constexpr std::size_t kMaxNameLength = 20;
 // Any value above this is out of every range; accumulating stops growing here.
 constexpr std::int64_t kBeyondRange = std::int64_t{1} << 33;
 
-}  // namespace
-
+// The number at the start of an answer: leading blanks, one optional sign,
+// then digits up to the first other byte. Nothing when there is no digit.
+// Values beyond 32 bits are kept (saturated) so that they can be refused.
 std::optional<std::int64_t> parseAnswerNumber(std::string_view line) {
   std::size_t at = 0;
   while (at < line.size() && isBlank(line[at])) ++at;
@@ -32,9 +33,10 @@ std::optional<std::int64_t> parseAnswerNumber(std::string_view line) {
   return negative ? -value : value;
 }
 
-std::uint32_t askNumber(Console& console, std::string prompt,
-                        std::uint32_t minimum, std::uint32_t maximum,
-                        BlankAnswer blank) {
+}  // namespace
+
+std::uint32_t askNumber(Console& console, std::string prompt, std::uint32_t minimum,
+                        std::uint32_t maximum, BlankAnswer blank) {
   if (minimum == maximum) return minimum;
   for (;;) {
     console.out() << prompt;
@@ -45,8 +47,8 @@ std::uint32_t askNumber(Console& console, std::string prompt,
     if (*answer >= minimum && *answer <= maximum) {
       return static_cast<std::uint32_t>(*answer);
     }
-    console.out() << "VIRHE: Valinta pitää olla välillä "_cp850 << minimum
-                  << " - " << maximum << ".\n";
+    console.out() << "VIRHE: Valinta pitää olla välillä "_cp850 << minimum << " - "
+                  << maximum << ".\n";
   }
 }
 
@@ -56,9 +58,14 @@ bool askYesNo(Console& console, std::string_view prompt) {
     const std::string line = console.readLine();
     if (line.empty()) continue;
     switch (line.front()) {
-      case 'K': case 'k': return true;
-      case 'E': case 'e': return false;
-      default: break;
+      case 'K':
+      case 'k':
+        return true;
+      case 'E':
+      case 'e':
+        return false;
+      default:
+        break;
     }
   }
 }

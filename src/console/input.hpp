@@ -21,8 +21,8 @@ enum class BlankAnswer { AsksAgain, GivesMaximum };
 // returns it without asking. Lines without digits are asked again silently;
 // numbers out of range (negative or above 4294967295 included) get the range
 // message first.
-std::uint32_t askNumber(Console& console, std::string prompt,
-                        std::uint32_t minimum, std::uint32_t maximum,
+std::uint32_t askNumber(Console& console, std::string prompt, std::uint32_t minimum,
+                        std::uint32_t maximum,
                         BlankAnswer blank = BlankAnswer::AsksAgain);
 
 // True for an answer beginning with K or k, false for E or e; anything else
@@ -37,10 +37,5 @@ using NameCheck = std::function<std::optional<std::string_view>(const std::strin
 // then blankness; a refused line asks again with the same prompt.
 std::optional<std::string> askName(Console& console, std::string_view prompt,
                                    const NameCheck& check = {});
-
-// The number at the start of an answer: leading blanks, one optional sign,
-// then digits up to the first other byte. Nothing when there is no digit.
-// Values beyond 32 bits are kept (saturated) so that they can be refused.
-std::optional<std::int64_t> parseAnswerNumber(std::string_view line);
 
 }  // namespace rerizev

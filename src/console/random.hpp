@@ -1,6 +1,6 @@
 // The game's one source of chance: a 15-bit linear congruential generator,
 // seeded from the clock at the first draw unless a test seeded it first, and
-// mapped onto inclusive ranges. Its state is the program's only global.
+// mapped onto inclusive ranges. Its state is the game's only global state.
 #pragma once
 
 #include <cstdint>

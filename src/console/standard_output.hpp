@@ -22,8 +22,8 @@ class StandardOutput final : public std::streambuf {
   int sync() override;
 
  private:
-  // Writes out the buffer; on an error the bytes are dropped, since nobody
-  // could read them, and the game goes on to the end of its input.
+  // Writes out the buffer. A reader that has gone away ends the game as it
+  // ends any filter (the broken-pipe signal); any other error drops the bytes.
   void drain();
 
   std::vector<char> buffer_;

@@ -44,14 +44,12 @@ constexpr MenuEntry kMenu[] = {
 
 void printStatus(Game& game, Player& player, std::uint32_t holdingsValue,
                  std::ostream& out) {
-  const auto netWorth =
-      static_cast<std::int32_t>(holdingsValue + player.money() - player.debt());
   out << "Vuorossa pelaaja " << game.turn << ": " << player.name() << ".\n"
       << "\nTilanteesi: \n\n"
       << "    Rahat:          " << player.money() << " e \n"
       << "    Velka:          " << player.debt() << " e \n"
       << "    Esineiden arvo: " << holdingsValue << " e \n"
-      << "    Varallisuus:    " << netWorth << " e \n";
+      << "    Varallisuus:    " << player.netWorth(holdingsValue) << " e \n";
   if (player.hasSponsors()) {
     out << "\nSponsorit: \n";
     player.printSponsorList(out, game.players);

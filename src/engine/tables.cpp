@@ -36,11 +36,9 @@ void printStandings(std::ostream& out, const Game& game) {
   const std::vector<Holdings> bySeat = holdingsBySeat(game);
   for (const Player& player : game.players) {
     const Holdings& holdings = bySeat[player.number()];
-    const auto netWorth =
-        static_cast<std::int32_t>(holdings.value + player.money() - player.debt());
     out << "    " << padRight(player.label(), 23) << padNumber(player.money(), 9)
-        << padNumber(player.debt(), 9) << padNumber(holdings.count, 11) << netWorth
-        << '\n';
+        << padNumber(player.debt(), 9) << padNumber(holdings.count, 11)
+        << player.netWorth(holdings.value) << '\n';
   }
 }
 

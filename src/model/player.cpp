@@ -77,7 +77,11 @@ std::uint32_t Player::holdingsValue(const std::vector<Item>& items) const {
 }
 
 std::int32_t Player::netWorth(const std::vector<Item>& items) const {
-  return static_cast<std::int32_t>(holdingsValue(items) + money_ - debt_);
+  return netWorth(holdingsValue(items));
+}
+
+std::int32_t Player::netWorth(std::uint32_t holdingsValue) const {
+  return static_cast<std::int32_t>(holdingsValue + money_ - debt_);
 }
 
 bool Player::hasWon(std::uint32_t winningSum) const {

@@ -52,6 +52,8 @@ class Player {
   std::uint32_t holdingsValue(const std::vector<Item>& items) const;
   // Holdings value + money − debt, wrapping in 32 bits and read as signed.
   std::int32_t netWorth(const std::vector<Item>& items) const;
+  // The same, for a holdings value already summed.
+  std::int32_t netWorth(std::uint32_t holdingsValue) const;
   bool hasWon(std::uint32_t winningSum) const;
 
   // Appends the gift and adds it to the money.

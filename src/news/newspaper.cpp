@@ -1,5 +1,7 @@
 #include "news/newspaper.hpp"
 
+#include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "console/random.hpp"
@@ -25,9 +27,8 @@ constexpr std::string_view kAbsenceTexts[] = {
 
 using E = NewspaperEvent;
 
-}  // namespace
-
-const std::array<NewspaperEvent, 26> kNewspaperSlots = {
+// The event of each slot; slot s is entry s − 1.
+constexpr std::array<NewspaperEvent, 26> kNewspaperSlots = {
     E::pricesRise,           E::pricesRise,                                     // 1-2
     E::pricesCrash,          E::pricesCrash,                                    // 3-4
     E::presidentRaisesPrice, E::presidentRaisesPrice, E::presidentRaisesPrice,  // 5-7
@@ -48,11 +49,10 @@ const std::array<NewspaperEvent, 26> kNewspaperSlots = {
     E::journalistsAway,                                                         // 26
 };
 
+// Nothing happens: one of six texts on the journalists' absence.
 void journalistsAway(Game&, std::ostream& out) {
   out << kAbsenceTexts[random(1, 6) - 1] << '\n';
 }
-
-namespace {
 
 struct EventOperation {
   NewspaperEvent event;
@@ -89,11 +89,13 @@ consteval bool operationsFollowTheEnumeration() {
 }
 static_assert(operationsFollowTheEnumeration());
 
-}  // namespace
-
+// Prints the event's lines and applies it, drawing its own random numbers.
+// Every event ends its last line except winningSumRises.
 void runNewspaperEvent(NewspaperEvent event, Game& game, std::ostream& out) {
   kEventOperations[static_cast<std::size_t>(event)].run(game, out);
 }
+
+}  // namespace
 
 ActionResult readNewspaper(Game& game, Console& console) {
   std::ostream& out = console.out();

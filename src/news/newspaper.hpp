@@ -3,8 +3,6 @@
 // Reading it is the player's whole turn.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <ostream>
 
 #include "actions/action.hpp"
@@ -33,16 +31,6 @@ enum class NewspaperEvent {
   sponsorReward,
   journalistsAway,
 };
-
-// The event of each slot; slot s is entry s − 1.
-extern const std::array<NewspaperEvent, 26> kNewspaperSlots;
-
-// Prints the event's lines and applies it, drawing its own random numbers.
-// Every event ends its last line except winningSumRises.
-void runNewspaperEvent(NewspaperEvent event, Game& game, std::ostream& out);
-
-// Nothing happens: one of six texts on the journalists' absence.
-void journalistsAway(Game& game, std::ostream& out);
 
 // Always completes the turn.
 ActionResult readNewspaper(Game& game, Console& console);

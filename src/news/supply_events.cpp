@@ -1,14 +1,25 @@
 #include "news/supply_events.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "console/cp850.hpp"
 #include "console/random.hpp"
 
 namespace rerizev {
+namespace {
 
-const NewItemRow kNewItemTable[10] = {
+struct NewItemRow {
+  std::string_view name;
+  std::uint32_t priceFloor;
+  std::uint32_t price;
+  std::uint32_t priceCeiling;
+};
+
+// The kinds the newspaper can bring, in the order of their draw 1 to 10.
+constexpr NewItemRow kNewItemTable[10] = {
     {"Kaivinkone", 1000, 2000, 10000},
     {"Sirkkeli", 10, 500, 10000},
     {"Nuppineula", 1, 2, 3},
@@ -20,8 +31,6 @@ const NewItemRow kNewItemTable[10] = {
     {"Omakotitalo", 5000, 10000, 100000},
     {"Nojatuoli", 10, 100, 1000},
 };
-
-namespace {
 
 constexpr int kMostDraws = 100;
 

@@ -4,7 +4,6 @@
 
 #include "console/cp850.hpp"
 #include "engine/play_turn.hpp"
-#include "model/game.hpp"
 #include "setup/catalogue.hpp"
 #include "setup/registration.hpp"
 #include "setup/settings.hpp"

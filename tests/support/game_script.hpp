@@ -25,7 +25,6 @@ class ScriptedConsole {
  public:
   explicit ScriptedConsole(std::string_view input = "");
   Console& console() { return console_; }
-  std::ostream& out() { return console_.out(); }
   // Everything written so far.
   std::string output() const { return out_.str(); }
 
