@@ -16,16 +16,14 @@ ActionResult sellItems(Game& game, Console& console, const OwnedItems& owned) {
   }
 
   out << "Valitse esine, jonka haluat myydä. \n"_cp850;
-  const auto counts = countByName(owned.ownedUnits);
   for (std::size_t i = 0; i < owned.ownedKinds.size(); ++i) {
-    const Item& kind = owned.ownedKinds[i];
-    printItemListLine(out, i + 1, kind, counts.at(kind.name()));
+    printItemListLine(out, i + 1, owned.ownedKinds[i], owned.kindCounts[i]);
   }
   const std::uint32_t choice = askNumber(
       console, "Valintasi: ", 1, static_cast<std::uint32_t>(owned.ownedKinds.size()));
   const std::string& name = owned.ownedKinds[choice - 1].name();
 
-  const std::uint32_t most = std::min(counts.at(name), game.maxSell);
+  const std::uint32_t most = std::min(owned.kindCounts[choice - 1], game.maxSell);
   std::uint32_t quantity = 1;
   if (most > 1) {
     out << "Montako kappaletta haluat myydä kyseistä esinettä (1 - "_cp850 << most

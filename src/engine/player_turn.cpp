@@ -61,9 +61,9 @@ void printHoldings(const OwnedItems& owned, std::uint32_t holdingsValue,
   if (owned.ownedKinds.empty()) return;
   out << "\n    Esine:               Määrä:    Hinta/kpl:    Hinta:\n"_cp850
       << "    --------------------------------------------------------\n";
-  const auto counts = countByName(owned.ownedUnits);
-  for (const Item& kind : owned.ownedKinds) {
-    const std::uint32_t count = counts.at(kind.name());
+  for (std::size_t i = 0; i < owned.ownedKinds.size(); ++i) {
+    const Item& kind = owned.ownedKinds[i];
+    const std::uint32_t count = owned.kindCounts[i];
     out << "    " << padRight(kind.name(), 21) << padNumber(count, 10)
         << padNumber(kind.price(), 14) << kind.price() * count << '\n';
   }

@@ -14,6 +14,10 @@ OwnedItems collectOwnedItems(const std::vector<Item>& items, std::uint32_t owner
     if (item.owner() == owner) owned.ownedUnits.push_back(item);
   }
   owned.ownedKinds = firstOfEachName(owned.ownedUnits);
+  const auto counts = countByName(owned.ownedUnits);
+  for (const Item& kind : owned.ownedKinds) {
+    owned.kindCounts.push_back(counts.at(kind.name()));
+  }
   return owned;
 }
 

@@ -13,6 +13,8 @@ namespace rerizev {
 struct OwnedItems {
   std::vector<Item> ownedUnits;
   std::vector<Item> ownedKinds;
+  // How many owned units carry the name of each entry of ownedKinds.
+  std::vector<std::uint32_t> kindCounts;
 
   // The sum of the owned units' prices, wrapping in 32 bits.
   std::uint32_t totalValue() const;

@@ -2,21 +2,10 @@
 
 #include "console/cp850.hpp"
 #include "console/random.hpp"
+#include "news/kind_draw.hpp"
 
 namespace rerizev {
 namespace {
-
-// A kind drawn as random(1, n), the way the president and the minister pick.
-const Item& drawKindFromOne(const Game& game) {
-  const auto kinds = static_cast<std::uint32_t>(game.itemKinds.size());
-  return game.itemKinds[random(1, kinds) - 1];
-}
-
-// A kind drawn as random(0, n − 1), the way the slumps and booms pick.
-const Item& drawKindFromZero(const Game& game) {
-  const auto kinds = static_cast<std::uint32_t>(game.itemKinds.size());
-  return game.itemKinds[random(0, kinds - 1)];
-}
 
 template <typename Change>
 void changeEveryUnitNamed(Game& game, const std::string& name, Change change) {
@@ -41,7 +30,7 @@ void pricesCrash(Game& game, std::ostream& out) {
 }
 
 void presidentRaisesPrice(Game& game, std::ostream& out) {
-  const Item kind = drawKindFromOne(game);
+  const Item kind = drawKind(game);
   const std::uint32_t amount = random(1, kind.priceCeiling() - kind.price());
   out << "    Presidentti on huolissaan tuotteen " << kind.name()
       << " myynnistä. \n"_cp850
@@ -51,7 +40,7 @@ void presidentRaisesPrice(Game& game, std::ostream& out) {
 }
 
 void ministerLowersPrice(Game& game, std::ostream& out) {
-  const Item kind = drawKindFromOne(game);
+  const Item kind = drawKind(game);
   const std::uint32_t amount = random(1, kind.price() - kind.priceFloor());
   out << "    Valtionvarainministeri päättää alentaa esineen "_cp850 << kind.name()
       << '\n'
@@ -61,7 +50,7 @@ void ministerLowersPrice(Game& game, std::ostream& out) {
 }
 
 void priceToFloor(Game& game, std::ostream& out) {
-  const Item kind = drawKindFromZero(game);
+  const Item kind = drawKind(game);
   out << "    ERITYISEN PAHA LAMA!!!!!!!!!!!!! \n"
       << "    Esineen " << kind.name() << " hinta\n"
       << "    romahtaa pohjalukemiin!!! \n";
@@ -70,7 +59,7 @@ void priceToFloor(Game& game, std::ostream& out) {
 }
 
 void priceToCeiling(Game& game, std::ostream& out) {
-  const Item kind = drawKindFromZero(game);
+  const Item kind = drawKind(game);
   out << "    VOI VALTAVAA!!!!!!!!!!!!! \n"
       << "    Esineen " << kind.name() << " hinta\n"
       << "    hujahtaa maksimilukemaan!!! \n";

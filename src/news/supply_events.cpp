@@ -7,6 +7,7 @@
 
 #include "console/cp850.hpp"
 #include "console/random.hpp"
+#include "news/kind_draw.hpp"
 
 namespace rerizev {
 namespace {
@@ -66,8 +67,7 @@ void newItemArrives(Game& game, std::ostream& out) {
 }
 
 void mayorAddsUnits(Game& game, std::ostream& out) {
-  const auto kinds = static_cast<std::uint32_t>(game.itemKinds.size());
-  const Item kind = game.itemKinds[random(0, kinds - 1)];
+  const Item kind = drawKind(game);
   const std::uint32_t count = random(3, 10);
   out << "    Kunnanjohtaja tykkää niin valtavasti esineestä "_cp850 << kind.name()
       << ",\n"

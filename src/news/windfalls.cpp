@@ -4,6 +4,7 @@
 
 #include "console/cp850.hpp"
 #include "console/random.hpp"
+#include "news/kind_draw.hpp"
 
 namespace rerizev {
 namespace {
@@ -15,11 +16,6 @@ void forEachOwnedUnitNamed(Game& game, const std::string& name, Act act) {
     if (item.name() != name || item.owner() == 0) continue;
     if (item.owner() <= game.players.size()) act(game.players[item.owner() - 1]);
   }
-}
-
-const Item& drawKind(const Game& game) {
-  const auto kinds = static_cast<std::uint32_t>(game.itemKinds.size());
-  return game.itemKinds[random(0, kinds - 1)];
 }
 
 }  // namespace

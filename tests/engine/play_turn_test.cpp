@@ -22,6 +22,7 @@ using testing::kStandingsTop;
 using testing::menu;
 using testing::owe;
 using testing::removal;
+using testing::setOwners;
 using testing::ScriptedConsole;
 using testing::victoryScreen;
 
@@ -77,8 +78,7 @@ TEST(PlayTurn, PlayerBehindARemovedOnePlaysOnWithItsOwnHoldings) {
   game.addItem("Tuoli", 5, 100, 30);
   game.addItem("Tuoli", 5, 100, 30);
   game.addItem("Kampa", 1, 25, 3);
-  const std::uint32_t owners[] = {1, 2, 2, 3, 3};
-  for (std::size_t i = 0; i < std::size(owners); ++i) game.items[i].setOwner(owners[i]);
+  setOwners(game, {1, 2, 2, 3, 3});
   game.players[2].receiveSponsorship(10, 1);
   game.players[2].receiveSponsorship(20, 2);
   owe(game.players[1], 1500000);

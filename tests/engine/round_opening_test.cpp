@@ -20,6 +20,7 @@ using testing::kStandingsTop;
 using testing::owe;
 using testing::removal;
 using testing::ScriptedConsole;
+using testing::setOwners;
 
 const std::string kInterestAt10 = "Pelaajien velat kasvoivat korkoa 10 prosenttia.\n";
 
@@ -188,8 +189,7 @@ TEST(RoundOpening, RemovedPlayersUnitsReturnAndOthersKeepTheirOwn) {
   game.addItem("Tuoli", 5, 100, 30);
   game.addItem("Kampa", 1, 25, 3);
   game.addItem("Kampa", 1, 25, 3);
-  const std::uint32_t owners[] = {1, 2, 2, 3, 3, 0};
-  for (std::size_t i = 0; i < std::size(owners); ++i) game.items[i].setOwner(owners[i]);
+  setOwners(game, {1, 2, 2, 3, 3, 0});
   game.players[2].receiveSponsorship(10, 1);
   game.players[2].receiveSponsorship(20, 2);
   game.players[0].receiveSponsorship(5, 3);

@@ -24,4 +24,8 @@ std::vector<std::uint32_t> ownersOf(const Game& game) {
   return owners;
 }
 
+void setOwners(Game& game, const std::vector<std::uint32_t>& owners) {
+  for (std::size_t i = 0; i < owners.size(); ++i) game.items[i].setOwner(owners[i]);
+}
+
 }  // namespace rerizev::testing

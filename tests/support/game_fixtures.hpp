@@ -24,4 +24,7 @@ void owe(Player& player, std::uint32_t debt);
 // The owner of every unit in the game's order; 0 for the market.
 std::vector<std::uint32_t> ownersOf(const Game& game);
 
+// Gives the first units of the game these owners, in order.
+void setOwners(Game& game, const std::vector<std::uint32_t>& owners);
+
 }  // namespace rerizev::testing
