@@ -21,8 +21,28 @@ FlushingReader::int_type FlushingReader::underflow() {
   return got > 0 ? traits_type::to_int_type(buffer_[0]) : traits_type::eof();
 }
 
+namespace {
+
+std::unique_ptr<Utf8Output> utf8OutputFor(std::ostream& out, Terminal& terminal) {
+  if (!terminal.outputIsTerminal() || !terminal.speaksUtf8()) return nullptr;
+  return std::make_unique<Utf8Output>(*out.rdbuf());
+}
+
+std::unique_ptr<Utf8Input> utf8InputFor(std::istream& in, Terminal& terminal) {
+  if (!terminal.inputIsTerminal() || !terminal.speaksUtf8()) return nullptr;
+  return std::make_unique<Utf8Input>(*in.rdbuf());
+}
+
+}  // namespace
+
 Console::Console(std::istream& in, std::ostream& out, Terminal& terminal)
-    : out_(out), terminal_(terminal), reader_(*in.rdbuf(), out), lines_(&reader_) {}
+    : utf8Output_(utf8OutputFor(out, terminal)),
+      utf8Input_(utf8InputFor(in, terminal)),
+      out_(utf8Output_ ? utf8Output_.get() : out.rdbuf()),
+      terminal_(terminal),
+      reader_(utf8Input_ ? *utf8Input_ : *in.rdbuf(), out_),
+      lines_(&reader_) {}
+
 
 std::string Console::readLine() {
   std::string line;

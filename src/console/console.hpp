@@ -5,9 +5,12 @@
 #pragma once
 
 #include <istream>
+#include <memory>
 #include <ostream>
 #include <streambuf>
 #include <string>
+
+#include "console/utf8_translation.hpp"
 
 namespace rerizev {
 
@@ -21,6 +24,9 @@ class Terminal {
   virtual ~Terminal() = default;
   virtual bool outputIsTerminal() = 0;
   virtual bool inputIsTerminal() = 0;
+  // True when the terminal's character set is UTF-8, as the locale says; the
+  // console then translates each side that is a terminal.
+  virtual bool speaksUtf8() { return false; }
   // Waits for one key press without echo and without Enter, discards any
   // further keys already typed and restores the terminal settings. Returns
   // false when input has ended. Called only when inputIsTerminal().
@@ -58,6 +64,8 @@ class FlushingReader final : public std::streambuf {
 
 class Console {
  public:
+  // Writes through to `out` and reads from `in`; a side that is a terminal
+  // speaking UTF-8 is translated from and to code page 850, chosen here once.
   Console(std::istream& in, std::ostream& out, Terminal& terminal);
 
   // Where every text of the game is written. Lines end with '\n'; the stream
@@ -78,7 +86,10 @@ class Console {
   void pause();
 
  private:
-  std::ostream& out_;
+  // Present only for a side that is a UTF-8 terminal.
+  std::unique_ptr<Utf8Output> utf8Output_;
+  std::unique_ptr<Utf8Input> utf8Input_;
+  std::ostream out_;
   Terminal& terminal_;
   FlushingReader reader_;
   std::istream lines_;

@@ -1,7 +1,10 @@
 #include "console/posix_terminal.hpp"
 
 #include <cerrno>
+#include <clocale>
+#include <cstring>
 
+#include <langinfo.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -17,7 +20,18 @@ int signalForKey(unsigned char key, const termios& saved) {
   return 0;
 }
 
+// The character set of LC_ALL, LC_CTYPE or LANG, whichever is set first, as
+// every terminal program reads it.
+bool localeSpeaksUtf8() {
+  if (std::setlocale(LC_CTYPE, "") == nullptr) return false;
+  const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  std::setlocale(LC_CTYPE, "C");
+  return utf8;
+}
+
 }  // namespace
+
+PosixTerminal::PosixTerminal() : speaksUtf8_(localeSpeaksUtf8()) {}
 
 bool PosixTerminal::outputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
 
@@ -34,16 +48,19 @@ bool PosixTerminal::waitForKey() {
   raw.c_cc[VTIME] = 0;
   if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) return false;
 
-  unsigned char key = 0;
+  // A key may arrive as several bytes (an ä in UTF-8, an arrow key); one
+  // read takes what has arrived, and the flush drops any rest with the
+  // further keys typed ahead.
+  unsigned char keys[16] = {};
   ssize_t got = 0;
   do {
-    got = read(STDIN_FILENO, &key, 1);
+    got = read(STDIN_FILENO, keys, sizeof keys);
   } while (got < 0 && errno == EINTR);
   tcflush(STDIN_FILENO, TCIFLUSH);
   tcsetattr(STDIN_FILENO, TCSANOW, &saved);
 
-  if (got != 1) return false;
-  if (const int signal = signalForKey(key, saved); signal != 0) {
+  if (got <= 0) return false;
+  if (const int signal = signalForKey(keys[0], saved); signal != 0) {
     ::signal(signal, SIG_DFL);
     raise(signal);
   }

@@ -13,23 +13,22 @@
 namespace rerizev {
 namespace {
 
-constexpr int kStandardOutput = 1;
-
 // One write of at most a buffer's worth; the count of bytes written or -1.
-long writeSome(const char* bytes, std::size_t count) {
+long writeSome(int descriptor, const char* bytes, std::size_t count) {
 #ifdef _WIN32
-  return _write(kStandardOutput, bytes, static_cast<unsigned>(count));
+  return _write(descriptor, bytes, static_cast<unsigned>(count));
 #else
-  return static_cast<long>(::write(kStandardOutput, bytes, count));
+  return static_cast<long>(::write(descriptor, bytes, count));
 #endif
 }
 
 }  // namespace
 
-StandardOutput::StandardOutput() : buffer_(64 * 1024) {
+StandardOutput::StandardOutput(int descriptor)
+    : descriptor_(descriptor), buffer_(64 * 1024) {
 #ifdef _WIN32
   // Text mode would write "\n" as "\r\n"; the game's bytes go out unchanged.
-  _setmode(kStandardOutput, _O_BINARY);
+  _setmode(descriptor_, _O_BINARY);
 #endif
   setp(buffer_.data(), buffer_.data() + buffer_.size());
 }
@@ -53,7 +52,7 @@ int StandardOutput::sync() {
 void StandardOutput::drain() {
   const char* next = pbase();
   while (next < pptr()) {
-    const long written = writeSome(next, static_cast<std::size_t>(pptr() - next));
+    const long written = writeSome(descriptor_, next, static_cast<std::size_t>(pptr() - next));
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) break;
     next += written;

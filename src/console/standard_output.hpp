@@ -2,7 +2,7 @@
 // as the buffer allows. The console flushes it before every read of input,
 // so a terminal sees each question in time; a pipe sees large writes. Bytes
 // go out unchanged on every system: "\n" stays one byte on Windows too.
-// Created once, by main.
+// Created once, by main; tests give it another descriptor.
 #pragma once
 
 #include <streambuf>
@@ -12,7 +12,8 @@ namespace rerizev {
 
 class StandardOutput final : public std::streambuf {
  public:
-  StandardOutput();
+  // Writes to file descriptor 1, or to the one given.
+  explicit StandardOutput(int descriptor = 1);
   ~StandardOutput() override;
   StandardOutput(const StandardOutput&) = delete;
   StandardOutput& operator=(const StandardOutput&) = delete;
@@ -26,6 +27,7 @@ class StandardOutput final : public std::streambuf {
   // ends any filter (the broken-pipe signal); any other error drops the bytes.
   void drain();
 
+  int descriptor_;
   std::vector<char> buffer_;
 };
 

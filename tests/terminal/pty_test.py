@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """The game on a real pseudo-terminal: the screen is cleared with the ANSI
-sequence, a pause returns after one key without Enter and leaves no stray
-input, Ctrl-C during a pause ends the program with the terminal settings as
-they were, and end of input (Ctrl-D) at a question ends cleanly.
+sequence wherever the game clears it, a pause returns after one key without
+Enter and leaves no stray input, Ctrl-C during a pause ends the program with
+the terminal settings as they were, end of input (Ctrl-D) at a question ends
+cleanly, and under a UTF-8 locale the letters go out and come in as UTF-8
+while the C locale keeps the game's code page 850 bytes.
 
 Usage: pty_test.py path/to/rerizev
 """
@@ -23,9 +25,10 @@ TIMEOUT = 10.0
 
 
 class Game:
-    """The game started on the slave side of a fresh pseudo-terminal."""
+    """The game started on the slave side of a fresh pseudo-terminal, under
+    the given locale."""
 
-    def __init__(self):
+    def __init__(self, locale="C"):
         self.master, self.slave = os.openpty()
         self.settings_before = termios.tcgetattr(self.slave)
         self.output = b""
@@ -34,9 +37,12 @@ class Game:
             os.setsid()
             fcntl.ioctl(0, termios.TIOCSCTTY, 0)
 
+        environment = {key: value for key, value in os.environ.items()
+                       if not key.startswith("LC_") and key != "LANG"}
+        environment["LC_ALL"] = locale
         self.process = subprocess.Popen(
             [EXECUTABLE], stdin=self.slave, stdout=self.slave, stderr=self.slave,
-            preexec_fn=become_terminal_owner, close_fds=True)
+            env=environment, preexec_fn=become_terminal_owner, close_fds=True)
 
     def read_until(self, marker: bytes) -> bytes:
         deadline = time.monotonic() + TIMEOUT
@@ -79,17 +85,22 @@ class Game:
             os.close(self.master)
             os.close(self.slave)
 
-    def play_to_instructions(self):
-        """One player, default catalogue and settings, then menu choice 7."""
-        self.read_until(b"Anna pelaajan 1 nimi: ")
-        self.send(b"Aino\r")
-        self.read_until(b"Anna pelaajan 2 nimi: ")
+    def register(self, *names: bytes):
+        """The players, default catalogue and settings, up to the opening."""
+        for seat, name in enumerate(names, 1):
+            self.read_until(b"Anna pelaajan %d nimi: " % seat)
+            self.send(name + b"\r")
+        self.read_until(b"Anna pelaajan %d nimi: " % (len(names) + 1))
         self.send(b"\r")
         self.read_until(b"(K/E): ")
         self.send(b"e\r")
         self.read_until(b"(K/E): ")
         self.send(b"e\r")
-        self.read_until(b"lopettaaksesi pelin. \r\n")
+        return self.read_until(b"lopettaaksesi pelin. \r\n")
+
+    def play_to_instructions(self):
+        """One player, default catalogue and settings, then menu choice 7."""
+        self.register(b"Aino")
         self.send(b"\r")
         self.read_until(b"Tee valintasi, Aino: ")
         self.send(b"7\r")
@@ -144,6 +155,87 @@ class TerminalTest(unittest.TestCase):
     def test_end_of_input_at_first_question_ends_cleanly(self):
         game = Game()
         game.read_until(b"Anna pelaajan 1 nimi: ")
+        game.send(b"\x04")
+        self.assertEqual(game.wait(), 0)
+
+    def test_newspaper_and_victory_clear_the_screen(self):
+        game = Game()
+        game.register(b"Aino")
+        game.send(b"\r")
+        game.read_until(b"Tee valintasi, Aino: ")
+        game.send(b"1\r")
+        newspaper = game.read_until(PAUSE)
+        self.assertIn(CLEAR + b"\r\n                     VASKELALEHDEN ERIKOISNUMERO!!!", newspaper)
+        game.wait_for_key_mode()
+        game.send(b"x")
+        game.read_until(b"lopettaaksesi pelin. \r\n")
+        game.send(b"\x04")
+        self.assertEqual(game.wait(), 0)
+
+        # Aino gives Bert one euro, which lifts him to the winning sum: the
+        # next turn's check ends the game in victory.
+        game = Game()
+        game.read_until(b"Anna pelaajan 1 nimi: ")
+        game.send(b"Aino\rBert\r\rE\rK\r1000\r1001\r10\r10\r10\r1000\r\r6\r2\r1\r")
+        victory = game.read_until(b"voitti!!!! ")
+        self.assertIn(CLEAR + b"\r\nTilanne: \r\n",
+                      victory.rsplit(b"Tee valintasi, Aino: ", 1)[1])
+        game.send(b"\x04")
+        self.assertEqual(game.wait(), 0)
+
+
+class Utf8LocaleTest(unittest.TestCase):
+    def test_letters_are_utf8_both_ways(self):
+        game = Game("C.UTF-8")
+        title = game.read_until(b"Anna pelaajan 1 nimi: ")
+        self.assertIn("Vaskelan Rerizev -peliä. Pelissä on".encode(), title)
+        self.assertNotIn(b"\x84", title)
+        game.send("Jörö\r".encode())
+        # A name counts code page 850 bytes: twenty ä are one too many only
+        # with a twenty-first.
+        game.read_until(b"Anna pelaajan 2 nimi: ")
+        game.send(("ä" * 21 + "\r").encode())
+        refused = game.read_until(b"Anna pelaajan 2 nimi: ")
+        self.assertIn("VIRHE: Nimen pituus pitää olla välillä 1 - 20. ".encode(), refused)
+        game.send(("ä" * 20 + "\r").encode())
+        game.read_until(b"Anna pelaajan 3 nimi: ")
+        game.send(b"\r")
+        for _ in range(2):
+            game.read_until(b"(K/E): ")
+            game.send(b"e\r")
+        opening = game.read_until(b"lopettaaksesi pelin. \r\n")
+        self.assertIn("1. Jörö".encode(), opening)
+        self.assertIn(("2. " + "ä" * 20).encode(), opening)
+        game.send(b"\r")
+        turn = game.read_until("Tee valintasi, Jörö: ".encode())
+        self.assertIn("Jörö".encode(), turn.split(b"Valitse seuraavista")[0])
+
+        # The pause ends on an ä typed as two bytes, and neither of them is
+        # left for the answer that follows.
+        game.send(b"7\r")
+        game.read_until(PAUSE)
+        game.wait_for_key_mode()
+        game.send("ä".encode())
+        game.read_until("Tee valintasi, Jörö: ".encode())
+        game.send(b"8\r")
+        refused = game.read_until("Tee valintasi, Jörö: ".encode())
+        self.assertIn("VIRHE: Valinta pitää olla välillä 1 - 7.".encode(), refused)
+        game.send(b"\x04")
+        self.assertEqual(game.wait(), 0)
+
+    def test_c_locale_keeps_code_page_850(self):
+        game = Game("C")
+        title = game.read_until(b"Anna pelaajan 1 nimi: ")
+        self.assertIn(b"Vaskelan Rerizev -peli\x84. Peliss\x84 on", title)
+        game.send(b"J\x94r\x94\r")
+        game.read_until(b"Anna pelaajan 2 nimi: ")
+        game.send(b"\r")
+        for _ in range(2):
+            game.read_until(b"(K/E): ")
+            game.send(b"e\r")
+        game.read_until(b"lopettaaksesi pelin. \r\n")
+        game.send(b"\r")
+        game.read_until(b"Tee valintasi, J\x94r\x94: ")
         game.send(b"\x04")
         self.assertEqual(game.wait(), 0)
 

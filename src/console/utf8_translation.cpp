@@ -1,0 +1,128 @@
+#include "console/utf8_translation.hpp"
+
+#include <algorithm>
+#include <optional>
+
+#include "console/cp850.hpp"
+
+namespace rerizev {
+namespace {
+
+constexpr char kUnknown = '?';
+
+bool isContinuation(unsigned char byte) { return (byte & 0xC0u) == 0x80u; }
+
+// The smallest character each sequence length may carry; anything below is
+// an overlong form.
+constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+
+}  // namespace
+
+void appendUtf8(char cp850, std::string& out) {
+  const auto byte = static_cast<unsigned char>(cp850);
+  if (byte < 0x80) {
+    out.push_back(cp850);
+    return;
+  }
+  // Every upper character of the code page lies below U+10000.
+  const char32_t character = kCp850Upper[byte - 0x80];
+  if (character < 0x800) {
+    out.push_back(static_cast<char>(0xC0u | (character >> 6)));
+  } else {
+    out.push_back(static_cast<char>(0xE0u | (character >> 12)));
+    out.push_back(static_cast<char>(0x80u | ((character >> 6) & 0x3Fu)));
+  }
+  out.push_back(static_cast<char>(0x80u | (character & 0x3Fu)));
+}
+
+void Utf8Decoder::decode(char input, std::string& out) {
+  const auto byte = static_cast<unsigned char>(input);
+  if (isContinuation(byte)) {
+    if (length_ == 0) {
+      out.push_back(kUnknown);
+      return;
+    }
+    character_ = (character_ << 6) | (byte & 0x3Fu);
+    if (--missing_ == 0) complete(out);
+    return;
+  }
+  // Anything but a continuation breaks off an open sequence.
+  finish(out);
+  if (byte < 0x80) {
+    out.push_back(input);
+  } else if (byte >= 0xC2 && byte <= 0xDF) {
+    length_ = 2;
+    character_ = byte & 0x1Fu;
+  } else if (byte >= 0xE0 && byte <= 0xEF) {
+    length_ = 3;
+    character_ = byte & 0x0Fu;
+  } else if (byte >= 0xF0 && byte <= 0xF4) {
+    length_ = 4;
+    character_ = byte & 0x07u;
+  } else {
+    out.push_back(kUnknown);  // 0xC0, 0xC1 and 0xF5 up never begin a character
+  }
+  missing_ = length_ > 0 ? length_ - 1 : 0;
+}
+
+void Utf8Decoder::finish(std::string& out) {
+  if (length_ != 0) out.push_back(kUnknown);
+  length_ = 0;
+  missing_ = 0;
+}
+
+void Utf8Decoder::complete(std::string& out) {
+  const bool valid = character_ >= kSmallest[length_] && character_ <= 0x10FFFF &&
+                     !(character_ >= 0xD800 && character_ <= 0xDFFF);
+  const std::optional<char> byte = valid ? toCp850(character_) : std::nullopt;
+  out.push_back(byte.value_or(kUnknown));
+  length_ = 0;
+}
+
+Utf8Output::Utf8Output(std::streambuf& sink) : sink_(sink) {
+  setp(buffer_, buffer_ + sizeof buffer_);
+}
+
+Utf8Output::~Utf8Output() { translate(); }
+
+Utf8Output::int_type Utf8Output::overflow(int_type byte) {
+  translate();
+  if (!traits_type::eq_int_type(byte, traits_type::eof())) {
+    *pptr() = traits_type::to_char_type(byte);
+    pbump(1);
+  }
+  return traits_type::not_eof(byte);
+}
+
+int Utf8Output::sync() {
+  translate();
+  return sink_.pubsync();
+}
+
+void Utf8Output::translate() {
+  translated_.clear();
+  for (const char* byte = pbase(); byte < pptr(); ++byte) appendUtf8(*byte, translated_);
+  sink_.sputn(translated_.data(), static_cast<std::streamsize>(translated_.size()));
+  setp(buffer_, buffer_ + sizeof buffer_);
+}
+
+Utf8Input::Utf8Input(std::streambuf& source) : source_(source) {}
+
+Utf8Input::int_type Utf8Input::underflow() {
+  decoded_.clear();
+  while (decoded_.empty()) {
+    if (traits_type::eq_int_type(source_.sgetc(), traits_type::eof())) {
+      decoder_.finish(decoded_);
+      if (decoded_.empty()) return traits_type::eof();
+      break;
+    }
+    const std::streamsize wanted = std::clamp<std::streamsize>(
+        source_.in_avail(), 1, static_cast<std::streamsize>(sizeof raw_));
+    const std::streamsize got = source_.sgetn(raw_, wanted);
+    for (std::streamsize i = 0; i < got; ++i) decoder_.decode(raw_[i], decoded_);
+  }
+  setg(decoded_.data(), decoded_.data(), decoded_.data() + decoded_.size());
+  return traits_type::to_int_type(decoded_[0]);
+}
+
+}  // namespace rerizev
