@@ -22,6 +22,17 @@ void seedRandom(std::uint32_t seed) {
   generator().seeded = true;
 }
 
+std::optional<std::uint32_t> parseSeed(std::string_view text) {
+  if (text.empty() || text.size() > 10) return std::nullopt;
+  std::uint64_t value = 0;
+  for (const char digit : text) {
+    if (digit < '0' || digit > '9') return std::nullopt;
+    value = value * 10 + static_cast<std::uint64_t>(digit - '0');
+  }
+  if (value > 0xFFFFFFFFu) return std::nullopt;
+  return static_cast<std::uint32_t>(value);
+}
+
 std::uint32_t nextRandomDraw() {
   Generator& g = generator();
   if (!g.seeded) seedRandom(static_cast<std::uint32_t>(std::time(nullptr)));

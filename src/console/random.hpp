@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace rerizev {
 
@@ -14,6 +16,10 @@ std::uint32_t random(std::uint32_t lo, std::uint32_t hi);
 
 // Seeds the generator; after this the clock is never consulted.
 void seedRandom(std::uint32_t seed);
+
+// A seed written as decimal digits, 0 to 4294967295; nothing for any other
+// text. The web page passes its seed to the game this way.
+std::optional<std::uint32_t> parseSeed(std::string_view text);
 
 // The next raw draw, 0 to 32767.
 std::uint32_t nextRandomDraw();

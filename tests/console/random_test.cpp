@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <set>
+#include <string_view>
 #include <vector>
 
 namespace rerizev {
@@ -105,6 +107,23 @@ TEST(RandomNumbers, SmallRangeStaysInsideAndReachesBothEnds) {
   EXPECT_EQ(seen.size(), 10u);
   EXPECT_EQ(*seen.begin(), 1u);
   EXPECT_EQ(*seen.rbegin(), 10u);
+}
+
+TEST(RandomNumbers, SeedTextIsDecimalDigitsWithinThirtyTwoBits) {
+  struct Case {
+    std::string_view text;
+    std::optional<std::uint32_t> seed;
+  };
+  const Case cases[] = {
+      {"0", 0u},          {"1734048000", 1734048000u}, {"4294967295", 4294967295u},
+      {"007", 7u},        {"4294967296", std::nullopt}, {"99999999999", std::nullopt},
+      {"", std::nullopt}, {"-1", std::nullopt},         {"12a", std::nullopt},
+      {" 5", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(parseSeed(c.text), c.seed);
+  }
 }
 
 }  // namespace

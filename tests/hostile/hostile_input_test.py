@@ -5,8 +5,9 @@ the last line ended), and a run's peak memory must stay within a small
 multiple of its longest input line.
 
 Usage: hostile_input_test.py [--launcher COMMAND] path/to/rerizev [--no-memory-check]
-A launcher (e.g. `wine`) is put before the executable; memory is then not
-judged, since the measured child is the launcher rather than the game.
+A launcher (e.g. `wine` or `node`) is put before the executable; memory is
+then reported but not judged, since the measured child is the launcher
+rather than the game.
 """
 import random
 import shlex
@@ -56,6 +57,9 @@ class HostileInput(unittest.TestCase):
             if CHECK_MEMORY:
                 self.assertLess(peak, 4 * longest_line(data) + 64 * MB,
                                 f"peak memory {peak // MB} MB")
+            else:
+                print(f"\n{name}: peak memory {peak // MB} MB (not judged)",
+                      file=sys.stderr)
 
     def test_random_bytes(self):
         generator = random.Random(20261212)

@@ -1,0 +1,71 @@
+# The web build (Emscripten): the game for the browser as a static site and
+# a zip of it, and the same game as a filter for node, both from the sources
+# of rerizev_core.
+
+# The page's terminal component comes from the npm registry, pinned by
+# web/package-lock.json; a fresh clone installs it here, once.
+set(RERIZEV_WEB_DIR ${PROJECT_SOURCE_DIR}/web)
+set(RERIZEV_XTERM ${RERIZEV_WEB_DIR}/node_modules/@xterm)
+if(NOT EXISTS ${RERIZEV_XTERM}/xterm/lib/xterm.js OR NOT EXISTS ${RERIZEV_XTERM}/addon-fit/lib/addon-fit.js)
+  find_program(RERIZEV_NPM npm REQUIRED)
+  message(STATUS "Installing the page's npm packages (npm ci in web/)")
+  execute_process(COMMAND ${RERIZEV_NPM} ci --no-audit --no-fund
+                  WORKING_DIRECTORY ${RERIZEV_WEB_DIR} RESULT_VARIABLE npm_status)
+  if(NOT npm_status EQUAL 0)
+    message(FATAL_ERROR "npm ci in ${RERIZEV_WEB_DIR} failed")
+  endif()
+endif()
+
+# The page's game. It waits for the player through promises (Asyncify), so
+# C++ exceptions are left uncaught here: the page's input never ends, and
+# Asyncify cannot suspend a game inside a catching call. One classic script
+# with the WebAssembly inside, so the site also plays from file://.
+add_executable(rerizev src/web_main.cpp)
+target_link_libraries(rerizev PRIVATE rerizev_core)
+set_target_properties(rerizev PROPERTIES SUFFIX .js)
+target_link_options(rerizev PRIVATE
+  -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
+  -sMODULARIZE=1 -sEXPORT_NAME=createRerizev
+  -sENVIRONMENT=web -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1)
+
+# The filter: standard input to standard output, bytes passed through
+# untouched, the end of input caught as on every other system.
+add_library(rerizev_core_node STATIC ${RERIZEV_CORE_SOURCES})
+target_include_directories(rerizev_core_node PUBLIC src)
+target_compile_options(rerizev_core_node PUBLIC -fexceptions)
+add_executable(rerizev-node src/node_main.cpp)
+target_link_libraries(rerizev-node PRIVATE rerizev_core_node)
+set_target_properties(rerizev-node PROPERTIES SUFFIX .js)
+target_link_options(rerizev-node PRIVATE
+  -fexceptions -sENVIRONMENT=node -sNODERAWFS=1 -sSINGLE_FILE=1
+  -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+
+# The site: the page, its glue, the game and the terminal's files, and a zip
+# of the same folder for players who open index.html from disk.
+set(site ${CMAKE_BINARY_DIR}/site)
+set(site_sources
+  ${RERIZEV_WEB_DIR}/index.html
+  ${RERIZEV_WEB_DIR}/page.css
+  ${RERIZEV_WEB_DIR}/page.js
+  ${RERIZEV_XTERM}/xterm/lib/xterm.js
+  ${RERIZEV_XTERM}/xterm/css/xterm.css
+  ${RERIZEV_XTERM}/addon-fit/lib/addon-fit.js)
+set(site_files)
+foreach(source IN LISTS site_sources)
+  get_filename_component(name ${source} NAME)
+  list(APPEND site_files ${site}/${name})
+endforeach()
+add_custom_command(
+  OUTPUT ${site_files} ${site}/rerizev.js
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${site}
+  COMMAND ${CMAKE_COMMAND} -E copy ${site_sources} $<TARGET_FILE:rerizev> ${site}
+  DEPENDS ${site_sources} rerizev
+  COMMENT "Assembling the site in ${site}")
+set(site_zip ${CMAKE_BINARY_DIR}/rerizev-web.zip)
+add_custom_command(
+  OUTPUT ${site_zip}
+  COMMAND ${CMAKE_COMMAND} -E tar cf ${site_zip} --format=zip site
+  DEPENDS ${site_files} ${site}/rerizev.js
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  COMMENT "Packing the site into ${site_zip}")
+add_custom_target(site ALL DEPENDS ${site_zip})

@@ -1,0 +1,50 @@
+// The terminal on the game's web page. The page shows the output and hands
+// over what the player types, both in UTF-8, so the console translates as on
+// any UTF-8 terminal. Answers are typed and edited on the page and arrive
+// line by line on Enter; a pause waits for one key press. Waiting never
+// blocks the browser: the game is suspended until the page answers. Built
+// only for the browser, and created once, by the web main.
+#pragma once
+
+#include <streambuf>
+#include <vector>
+
+#include "console/console.hpp"
+
+namespace rerizev {
+
+class WebTerminal final : public Terminal {
+ public:
+  bool outputIsTerminal() override { return true; }
+  bool inputIsTerminal() override { return true; }
+  bool speaksUtf8() override { return true; }
+  // One key press, typed-ahead input dropped, as on a real terminal.
+  bool waitForKey() override;
+};
+
+// The lines the player has typed, in the pieces the console asks for.
+class WebInput final : public std::streambuf {
+ protected:
+  int_type underflow() override;
+
+ private:
+  char buffer_[4096];
+};
+
+// The game's output, handed to the page whenever it is flushed.
+class WebOutput final : public std::streambuf {
+ public:
+  WebOutput();
+
+ protected:
+  int_type overflow(int_type byte) override;
+  int sync() override;
+
+ private:
+  std::vector<char> buffer_;
+};
+
+// Tells the page that the game is over and its last screen is final.
+void announceGameOver();
+
+}  // namespace rerizev

@@ -1,0 +1,331 @@
+// The page around the game. It gives the game a terminal that edits answer
+// lines the way a real terminal does, runs one WebAssembly game per game
+// played, and keeps the game in localStorage (its seed and every answer the
+// game has taken) so that a reloaded page replays it and goes on. The game's
+// rules, texts and screens all live in the WebAssembly: this file passes
+// bytes and keys and never looks inside them.
+(function () {
+  "use strict";
+
+  const STORAGE_KEY = "rerizev.savedGame";
+  const RECORD_FORMAT = 1;
+  const CLEAR = "\x1b[H\x1b[2J\x1b[3J";
+  const MIN_COLUMNS = 80;
+  const MIN_ROWS = 25;
+  const NOTICES = {
+    damaged: "Tallennettua peliä ei voitu jatkaa, joten alkoi uusi peli.",
+    otherTab: "Peli jatkuu toisessa välilehdessä, eikä tämä välilehti enää tallenna sitä.",
+    over: "Peli päättyi.",
+  };
+
+  const tabId = Date.now().toString(36) + Math.random().toString(36).slice(2);
+  const encoder = new TextEncoder();
+  const newGameButton = document.getElementById("new-game");
+  const notice = document.getElementById("notice");
+  const confirmBar = document.getElementById("confirm");
+
+  // The terminal: at least 80 x 25, otherwise as large as the window.
+  const term = new Terminal({
+    cols: MIN_COLUMNS,
+    rows: MIN_ROWS,
+    convertEol: true,
+    screenReaderMode: true,
+    scrollback: 2000,
+    fontFamily: "DejaVu Sans Mono, Menlo, Consolas, monospace",
+    fontSize: 16,
+  });
+  const fitAddon = new FitAddon.FitAddon();
+  term.loadAddon(fitAddon);
+  term.open(document.getElementById("terminal"));
+  function fitTerminal() {
+    const size = fitAddon.proposeDimensions();
+    if (size) term.resize(Math.max(MIN_COLUMNS, size.cols), Math.max(MIN_ROWS, size.rows));
+  }
+  window.addEventListener("resize", fitTerminal);
+  fitTerminal();
+  term.focus();
+  // For the developer tools and the page's browser test.
+  window.rerizevTerminal = term;
+
+  function say(text) {
+    notice.textContent = text;
+  }
+
+  // ---- The saved game: { format, seed, answers, tab } as JSON text.
+
+  function storage() {
+    try {
+      return window.localStorage;
+    } catch (error) {
+      return null;  // storage refused: the game is played unsaved
+    }
+  }
+
+  function isRecord(value) {
+    return value !== null && typeof value === "object" && value.format === RECORD_FORMAT &&
+      Number.isInteger(value.seed) && value.seed >= 0 && value.seed <= 0xFFFFFFFF &&
+      Array.isArray(value.answers) &&
+      value.answers.every((answer) => typeof answer === "string" && !/[\r\n]/.test(answer));
+  }
+
+  // { record } for a game to continue, {} for none, { damaged: true } for a
+  // stored text the page cannot have written.
+  function loadRecord() {
+    const store = storage();
+    const text = store && store.getItem(STORAGE_KEY);
+    if (!text) return {};
+    try {
+      const value = JSON.parse(text);
+      if (isRecord(value)) return { record: value };
+    } catch (error) {
+      // falls through: not JSON
+    }
+    return { damaged: true };
+  }
+
+  function saveRecord(game) {
+    const store = storage();
+    if (!store || !game.owner) return;
+    try {
+      store.setItem(STORAGE_KEY, JSON.stringify(game.record));
+    } catch (error) {
+      // storage full: the game goes on unsaved
+    }
+  }
+
+  function dropRecord() {
+    const store = storage();
+    if (store) store.removeItem(STORAGE_KEY);
+  }
+
+  // Another tab has opened a game of its own (or ended it): this tab's game
+  // stops where it is, and is no longer written.
+  window.addEventListener("storage", (event) => {
+    if (event.key !== STORAGE_KEY && event.key !== null) return;
+    if (!current || current.over || !current.owner) return;
+    current.owner = false;
+    current.frozen = true;
+    say(NOTICES.otherTab);
+  });
+
+  // ---- The game: one WebAssembly instance per game played.
+
+  let current = null;
+
+  function startGame(record, replaying) {
+    const game = {
+      record: record,
+      owner: true,
+      over: false,
+      frozen: false,
+      // While a saved game is replayed: the answers still to give, and the
+      // output since the last clearing of the screen, drawn when they run out.
+      replay: replaying ? record.answers.slice() : null,
+      replayed: "",
+      decoder: new TextDecoder(),
+      lines: [],        // lines typed and not yet taken by the game
+      editing: "",      // the line being typed
+      handing: null,    // the rest of a line being handed over in pieces
+      waiter: null,     // the game's wait for a line or a key, when it waits
+    };
+    current = game;
+    term.reset();
+    saveRecord(game);
+    createRerizev({
+      arguments: [String(record.seed)],
+      readInput: (capacity) => readInput(game, capacity),
+      waitForKey: () => waitForKey(game),
+      writeOutput: (bytes) => writeOutput(game, bytes),
+      gameOver: () => gameOver(game),
+      print: (text) => console.log(text),
+      printErr: (text) => console.warn(text),
+    }).catch((error) => console.error(error));
+  }
+
+  function startNewGame() {
+    say("");
+    const seed = Math.floor(Date.now() / 1000) % 0x100000000;
+    startGame({ format: RECORD_FORMAT, seed: seed, answers: [], tab: tabId }, false);
+  }
+
+  // A game no longer current waits forever and is collected with its page.
+  const forever = new Promise(() => {});
+
+  function endReplay(game) {
+    game.replay = null;
+    term.write(game.replayed + game.decoder.decode());
+    game.replayed = "";
+  }
+
+  function remember(game, answer) {
+    game.record.answers.push(answer);
+    saveRecord(game);
+  }
+
+  // The next answer: the recorded ones first while replaying, then the lines
+  // typed on the page; null while there is none yet.
+  function nextLine(game) {
+    if (game.replay) {
+      if (game.replay.length > 0) return game.replay.shift();
+      endReplay(game);
+    }
+    if (game.lines.length === 0 || game.frozen) return null;
+    const line = game.lines.shift();
+    remember(game, line);
+    return line;
+  }
+
+  function readInput(game, capacity) {
+    if (game !== current) return forever;
+    return new Promise((resolve) => {
+      const attempt = () => {
+        if (!game.handing) {
+          const line = nextLine(game);
+          if (line === null) {
+            game.waiter = { key: false, wake: attempt };
+            return;
+          }
+          game.handing = encoder.encode(line + "\n");
+        }
+        const piece = game.handing.subarray(0, capacity);
+        game.handing = game.handing.length > capacity ? game.handing.subarray(capacity) : null;
+        resolve(piece);
+      };
+      attempt();
+    });
+  }
+
+  // One key ends a pause. Keys typed before it, or a line begun, end it at
+  // once and are dropped with it, as a real terminal drops typed-ahead keys.
+  function waitForKey(game) {
+    if (game !== current) return forever;
+    return new Promise((resolve) => {
+      if (game.replay) {
+        if (game.replay.length > 0) {
+          game.replay.shift();
+          resolve(true);
+          return;
+        }
+        endReplay(game);
+      }
+      const takeKey = () => {
+        game.lines = [];
+        game.editing = "";
+        remember(game, "");
+        resolve(true);
+      };
+      if (!game.frozen && (game.lines.length > 0 || game.editing)) {
+        takeKey();
+      } else {
+        game.waiter = { key: true, wake: takeKey };
+      }
+    });
+  }
+
+  function writeOutput(game, bytes) {
+    if (game !== current) return;
+    if (!game.replay) {
+      term.write(bytes);
+      return;
+    }
+    game.replayed += game.decoder.decode(bytes, { stream: true });
+    const clearedAt = game.replayed.lastIndexOf(CLEAR);
+    if (clearedAt > 0) game.replayed = game.replayed.slice(clearedAt);
+  }
+
+  function gameOver(game) {
+    if (game !== current) return;
+    if (game.replay) {
+      // The saved answers ended the game, or more were saved than it took:
+      // not a game this page left unfinished.
+      resumeFailed();
+      return;
+    }
+    game.over = true;
+    if (game.owner) dropRecord();
+    say(NOTICES.over);
+    newGameButton.focus();
+  }
+
+  function resumeFailed() {
+    dropRecord();
+    startNewGame();
+    say(NOTICES.damaged);
+  }
+
+  // ---- Typing: echo, Backspace and Enter; a pasted block gives one answer
+  // per line.
+
+  function editLine(game, data) {
+    let previous = "";
+    for (const character of data) {
+      if (character === "\x1b") break;  // arrows and function keys edit nothing
+      if (character === "\r" || (character === "\n" && previous !== "\r")) {
+        game.lines.push(game.editing);
+        game.editing = "";
+        term.write("\r\n");
+      } else if (character === "\x7f" || character === "\b") {
+        if (game.editing) {
+          game.editing = Array.from(game.editing).slice(0, -1).join("");
+          term.write("\b \b");
+        }
+      } else if (character >= " ") {
+        game.editing += character;
+        term.write(character);
+      }
+      previous = character;
+    }
+  }
+
+  term.onData((data) => {
+    const game = current;
+    if (!game || game.over || game.frozen || game.replay) return;
+    const waiter = game.waiter;
+    if (waiter && waiter.key) {
+      game.waiter = null;
+      waiter.wake();
+      return;
+    }
+    editLine(game, data);
+    if (waiter && game.lines.length > 0) {
+      game.waiter = null;
+      waiter.wake();
+    }
+  });
+
+  // ---- "Uusi peli": at once after a game has ended, after a confirmation
+  // while one is unfinished.
+
+  function showConfirm(shown) {
+    confirmBar.hidden = !shown;
+    if (shown) document.getElementById("confirm-no").focus();
+    else term.focus();
+  }
+
+  newGameButton.addEventListener("click", () => {
+    if (current && !current.over) {
+      showConfirm(true);
+    } else {
+      startNewGame();
+      term.focus();
+    }
+  });
+  document.getElementById("confirm-yes").addEventListener("click", () => {
+    showConfirm(false);
+    dropRecord();
+    startNewGame();
+  });
+  document.getElementById("confirm-no").addEventListener("click", () => showConfirm(false));
+
+  // ---- Opening the page: the saved game goes on, or a new one begins.
+
+  const saved = loadRecord();
+  if (saved.record) {
+    saved.record.tab = tabId;
+    startGame(saved.record, true);
+  } else if (saved.damaged) {
+    resumeFailed();
+  } else {
+    startNewGame();
+  }
+})();
