@@ -1,5 +1,6 @@
 #!/usr/bin/env node
-// The web page in a real, headless Chromium: the title's letters, typing
+// The web page in a real, headless Chromium, served from 127.0.0.1 and
+// opened from disk: the title's letters, typing
 // with echo and Enter, a name with ä and ö, the screen cleared at every turn,
 // a pause ended by one key without Enter, a reload that continues the game
 // exactly where it was, "Uusi peli" with its confirmation, a damaged saved
@@ -125,6 +126,13 @@ async function main() {
     assert.ok(size[0] >= 80 && size[1] >= 25, `terminal of ${size}`);
     assert.ok(await page.evaluate(() => window.rerizevTerminal.options.screenReaderMode));
     await page.screenshot({ path: path.join(site, "..", "browser-test.png") });
+
+    // The folder plays straight from disk as well.
+    const fromDisk = await browser.newPage();
+    await fromDisk.goto(`file://${path.join(site, "index.html")}`);
+    await waitForText(fromDisk, "Pelissä on tarkoitus kerätä");
+    await fromDisk.close();
+    await page.bringToFront();
 
     // Typing: echo and Backspace; the name keeps its ä and ö.
     await type(page, "Väinöx");
