@@ -25,39 +25,23 @@ long writeSome(int descriptor, const char* bytes, std::size_t count) {
 }  // namespace
 
 StandardOutput::StandardOutput(int descriptor)
-    : descriptor_(descriptor), buffer_(64 * 1024) {
+    : OutputBuffer(64 * 1024), descriptor_(descriptor) {
 #ifdef _WIN32
   // Text mode would write "\n" as "\r\n"; the game's bytes go out unchanged.
   _setmode(descriptor_, _O_BINARY);
 #endif
-  setp(buffer_.data(), buffer_.data() + buffer_.size());
 }
 
 StandardOutput::~StandardOutput() { drain(); }
 
-StandardOutput::int_type StandardOutput::overflow(int_type byte) {
-  drain();
-  if (!traits_type::eq_int_type(byte, traits_type::eof())) {
-    *pptr() = traits_type::to_char_type(byte);
-    pbump(1);
-  }
-  return traits_type::not_eof(byte);
-}
-
-int StandardOutput::sync() {
-  drain();
-  return 0;
-}
-
-void StandardOutput::drain() {
-  const char* next = pbase();
-  while (next < pptr()) {
-    const long written = writeSome(descriptor_, next, static_cast<std::size_t>(pptr() - next));
+void StandardOutput::emit(const char* bytes, std::size_t count) {
+  const char* const end = bytes + count;
+  while (bytes < end) {
+    const long written = writeSome(descriptor_, bytes, static_cast<std::size_t>(end - bytes));
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) break;
-    next += written;
+    bytes += written;
   }
-  setp(buffer_.data(), buffer_.data() + buffer_.size());
 }
 
 }  // namespace rerizev

@@ -5,30 +5,25 @@
 // Created once, by main; tests give it another descriptor.
 #pragma once
 
-#include <streambuf>
-#include <vector>
+#include <cstddef>
+
+#include "console/output_buffer.hpp"
 
 namespace rerizev {
 
-class StandardOutput final : public std::streambuf {
+class StandardOutput final : public OutputBuffer {
  public:
   // Writes to file descriptor 1, or to the one given.
   explicit StandardOutput(int descriptor = 1);
   ~StandardOutput() override;
-  StandardOutput(const StandardOutput&) = delete;
-  StandardOutput& operator=(const StandardOutput&) = delete;
 
  protected:
-  int_type overflow(int_type byte) override;
-  int sync() override;
+  // A reader that has gone away ends the game as it ends any filter (the
+  // broken-pipe signal); any other error drops the bytes.
+  void emit(const char* bytes, std::size_t count) override;
 
  private:
-  // Writes out the buffer. A reader that has gone away ends the game as it
-  // ends any filter (the broken-pipe signal); any other error drops the bytes.
-  void drain();
-
   int descriptor_;
-  std::vector<char> buffer_;
 };
 
 }  // namespace rerizev

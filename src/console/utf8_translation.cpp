@@ -79,31 +79,19 @@ void Utf8Decoder::complete(std::string& out) {
   length_ = 0;
 }
 
-Utf8Output::Utf8Output(std::streambuf& sink) : sink_(sink) {
-  setp(buffer_, buffer_ + sizeof buffer_);
-}
+Utf8Output::Utf8Output(std::streambuf& sink) : OutputBuffer(4096), sink_(sink) {}
 
-Utf8Output::~Utf8Output() { translate(); }
+Utf8Output::~Utf8Output() { drain(); }
 
-Utf8Output::int_type Utf8Output::overflow(int_type byte) {
-  translate();
-  if (!traits_type::eq_int_type(byte, traits_type::eof())) {
-    *pptr() = traits_type::to_char_type(byte);
-    pbump(1);
-  }
-  return traits_type::not_eof(byte);
+void Utf8Output::emit(const char* bytes, std::size_t count) {
+  translated_.clear();
+  for (std::size_t i = 0; i < count; ++i) appendUtf8(bytes[i], translated_);
+  sink_.sputn(translated_.data(), static_cast<std::streamsize>(translated_.size()));
 }
 
 int Utf8Output::sync() {
-  translate();
+  OutputBuffer::sync();
   return sink_.pubsync();
-}
-
-void Utf8Output::translate() {
-  translated_.clear();
-  for (const char* byte = pbase(); byte < pptr(); ++byte) appendUtf8(*byte, translated_);
-  sink_.sputn(translated_.data(), static_cast<std::streamsize>(translated_.size()));
-  setp(buffer_, buffer_ + sizeof buffer_);
 }
 
 Utf8Input::Utf8Input(std::streambuf& source) : source_(source) {}

@@ -5,8 +5,11 @@
 // pass through them, so their bytes stay exactly the game's own.
 #pragma once
 
+#include <cstddef>
 #include <streambuf>
 #include <string>
+
+#include "console/output_buffer.hpp"
 
 namespace rerizev {
 
@@ -35,23 +38,18 @@ class Utf8Decoder {
 // Writes code page 850 into it, UTF-8 comes out into the sink. Flushing it
 // translates what it holds and flushes the sink; destroying it translates
 // what it holds and leaves the sink's own flushing to the sink.
-class Utf8Output final : public std::streambuf {
+class Utf8Output final : public OutputBuffer {
  public:
   explicit Utf8Output(std::streambuf& sink);
   ~Utf8Output() override;
-  Utf8Output(const Utf8Output&) = delete;
-  Utf8Output& operator=(const Utf8Output&) = delete;
 
  protected:
-  int_type overflow(int_type byte) override;
+  void emit(const char* bytes, std::size_t count) override;
   int sync() override;
 
  private:
-  void translate();
-
   std::streambuf& sink_;
   std::string translated_;
-  char buffer_[4096];
 };
 
 // Reads UTF-8 from the source and hands on code page 850. Like the console's

@@ -37,23 +37,12 @@ WebInput::int_type WebInput::underflow() {
   return traits_type::to_int_type(buffer_[0]);
 }
 
-WebOutput::WebOutput() : buffer_(64 * 1024) {
-  setp(buffer_.data(), buffer_.data() + buffer_.size());
-}
+WebOutput::WebOutput() : OutputBuffer(64 * 1024) {}
 
-WebOutput::int_type WebOutput::overflow(int_type byte) {
-  sync();
-  if (!traits_type::eq_int_type(byte, traits_type::eof())) {
-    *pptr() = traits_type::to_char_type(byte);
-    pbump(1);
-  }
-  return traits_type::not_eof(byte);
-}
+WebOutput::~WebOutput() { drain(); }
 
-int WebOutput::sync() {
-  if (pptr() > pbase()) rerizev_write_output(pbase(), static_cast<int>(pptr() - pbase()));
-  setp(buffer_.data(), buffer_.data() + buffer_.size());
-  return 0;
+void WebOutput::emit(const char* bytes, std::size_t count) {
+  rerizev_write_output(bytes, static_cast<int>(count));
 }
 
 void announceGameOver() { rerizev_game_over(); }

@@ -6,10 +6,11 @@
 // only for the browser, and created once, by the web main.
 #pragma once
 
+#include <cstddef>
 #include <streambuf>
-#include <vector>
 
 #include "console/console.hpp"
+#include "console/output_buffer.hpp"
 
 namespace rerizev {
 
@@ -32,16 +33,13 @@ class WebInput final : public std::streambuf {
 };
 
 // The game's output, handed to the page whenever it is flushed.
-class WebOutput final : public std::streambuf {
+class WebOutput final : public OutputBuffer {
  public:
   WebOutput();
+  ~WebOutput() override;
 
  protected:
-  int_type overflow(int_type byte) override;
-  int sync() override;
-
- private:
-  std::vector<char> buffer_;
+  void emit(const char* bytes, std::size_t count) override;
 };
 
 // Tells the page that the game is over and its last screen is final.
