@@ -166,7 +166,12 @@
   // typed on the page; null while there is none yet.
   function nextLine(game) {
     if (game.replay) {
-      if (game.replay.length > 0) return game.replay.shift();
+      if (game.replay.length > 0) {
+        // Shown as the terminal showed it when it was typed.
+        const line = game.replay.shift();
+        game.replayed += line + "\r\n";
+        return line;
+      }
       endReplay(game);
     }
     if (game.lines.length === 0 || game.frozen) return null;

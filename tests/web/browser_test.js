@@ -51,6 +51,10 @@ function terminalText(page) {
   });
 }
 
+// What a player sees: a blank written at the end of a line (Backspace
+// erases with one) looks the same as none.
+const visible = (text) => text.split("\n").map((line) => line.trimEnd()).join("\n");
+
 async function waitForText(page, wanted) {
   const deadline = Date.now() + TIMEOUT;
   let text = "";
@@ -140,6 +144,10 @@ async function main() {
     text = await waitForText(page, "Anna pelaajan 1 nimi: Väinö");
     assert.ok(!text.includes("Väinöx"));
     await page.keyboard.press("Enter");
+    // A reload before the first clearing shows the title and the typed name.
+    text = await waitForText(page, "Anna pelaajan 2 nimi: ");
+    await page.reload();
+    assert.equal(visible(await waitForText(page, "Anna pelaajan 2 nimi: ")), visible(text));
     // A pasted block gives one answer per line.
     await paste(page, "\ne\ne\n");
     text = await waitForText(page, "lopettaaksesi pelin.");
@@ -176,13 +184,16 @@ async function main() {
     const answersBefore = JSON.parse(await savedGame(page)).answers.length;
     await page.reload();
     text = await waitForText(page, "lopettaaksesi pelin.");
-    assert.equal(text, beforeReload);
+    assert.equal(visible(text), visible(beforeReload));
     assert.equal(JSON.parse(await savedGame(page)).answers.length, answersBefore);
     await page.keyboard.press("Enter");
     text = await waitForText(page, "Tee valintasi, Väinö: ");
     assert.ok(text.includes(`Rahat:          ${money} e`), `not ${money} e:\n${text}`);
     await answer(page, "7");
-    await waitForText(page, "Press any key to continue . . .");
+    text = await waitForText(page, "Press any key to continue . . .");
+    // Reloaded at a pause, with an answer typed since the screen was cleared.
+    await page.reload();
+    assert.equal(visible(await waitForText(page, "Press any key to continue . . .")), visible(text));
     await page.keyboard.type("q");
     await waitForText(page, "Press any key to continue . . . \n\nValitse seuraavista:");
     await answer(page, "1");
@@ -193,7 +204,7 @@ async function main() {
     // A second tab takes the game over; the first one says so and stops.
     const second = await browser.newPage();
     await second.goto(address);
-    assert.equal(await waitForText(second, "lopettaaksesi pelin."), text);
+    assert.equal(visible(await waitForText(second, "lopettaaksesi pelin.")), visible(text));
     const deadline = Date.now() + TIMEOUT;
     while (!(await notice(page)).includes("toisessa välilehdessä") && Date.now() < deadline) {
       await new Promise((resolve) => setTimeout(resolve, 20));
