@@ -68,6 +68,48 @@ TEST(NewItemArrives, DrawsAgainUntilItFindsTheOneNameTheGameLacks) {
   EXPECT_EQ(nextRandomDraw(), following);
 }
 
+TEST(NewItemArrives, BringsEachKindOfItsTableWithTheKindsOwnPrices) {
+  struct Row {
+    std::string_view name;
+    std::uint32_t floor, price, ceiling;
+  };
+  const Row table[] = {
+      {"Kaivinkone", 1000, 2000, 10000},
+      {"Sirkkeli", 10, 500, 10000},
+      {"Nuppineula", 1, 2, 3},
+      {"Veturi", 50, 100, 1000},
+      {"Vesilasi", 5, 6, 7},
+      {"Tietokone", 100, 1000, 2000},
+      {"Vauvaistuin", 5, 10, 1000},
+      {"Ompelukone", 1, 50, 1000},
+      {"Omakotitalo", 5000, 10000, 100000},
+      {"Nojatuoli", 10, 100, 1000},
+  };
+  for (const Row& row : table) {
+    SCOPED_TRACE(std::string(row.name));
+    // Every other name of the table exists, at prices none of the rows has,
+    // so the draws end at this row whatever the seed.
+    Game game;
+    for (const Row& other : table) {
+      if (other.name != row.name) game.addItem(std::string(other.name), 7, 77, 17);
+    }
+    game.rebuildItemKinds();
+
+    std::ostringstream out;
+    seedRandom(5);
+    newItemArrives(game, out);
+
+    EXPECT_EQ(out.str(), arrivalText(row.name, row.price));
+    ASSERT_EQ(game.items.size(), 10u);
+    const Item& added = game.items.back();
+    EXPECT_EQ(added.name(), row.name);
+    EXPECT_EQ(added.priceFloor(), row.floor);
+    EXPECT_EQ(added.price(), row.price);
+    EXPECT_EQ(added.priceCeiling(), row.ceiling);
+    EXPECT_EQ(added.owner(), 0u);
+  }
+}
+
 TEST(NewItemArrives,
      WithAllTenNamesPresentAddsAUnitOfTheLastDrawnKindAtItsCurrentPrices) {
   // Draw i at prices i, 10 + i, 100 + i, none of them the table's own.
