@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Runs the in-process benchmarks and checks the game's scaling targets:
-- one player's turn costs at most linearly more with the number of units
-  (100,000 units cost at most 10 times 10,000 units, with 50 % headroom for
-  caches);
-- a round opening with 1,000 players costs at most 3 times one with 10
-  players, over 100,000 units.
+"""Runs the in-process benchmarks and checks the game's scaling targets, as
+ratios of times measured in the same run:
+- one player's turn with 100,000 units costs at most 2 times one with the
+  45 units of the default catalogue, over the same six kinds;
+- a round opening likewise, with three players;
+- a round opening with 1,000 players costs at most 15 times one with 100
+  (linear in the players, with headroom).
 
 Usage: bench/check_scaling.py path/to/game_benchmark
 """
@@ -15,7 +16,7 @@ import sys
 
 def main() -> int:
     run = subprocess.run([sys.argv[1], "--benchmark_format=json",
-                          "--benchmark_min_time=0.2", "--benchmark_repetitions=3",
+                          "--benchmark_min_time=0.2", "--benchmark_repetitions=5",
                           "--benchmark_report_aggregates_only=true"],
                          stdout=subprocess.PIPE, check=True, text=True)
     times = {}
@@ -23,13 +24,15 @@ def main() -> int:
         if entry.get("aggregate_name") == "median":
             times[entry["run_name"]] = entry["cpu_time"]
     for name, value in sorted(times.items()):
-        print(f"{name:32} {value / 1000:12.1f} us")
+        print(f"{name:32} {value / 1000:12.2f} us")
 
     checks = [
-        ("turn: 100,000 units against 10,000",
-         times["BM_PlayerTurn/100000"] / times["BM_PlayerTurn/10000"], 15.0),
-        ("opening: 1,000 players against 10, at 100,000 units",
-         times["BM_RoundOpening/1000/100000"] / times["BM_RoundOpening/10/100000"], 3.0),
+        ("turn: 100,000 units against 45",
+         times["BM_PlayerTurn/100000"] / times["BM_PlayerTurn/45"], 2.0),
+        ("opening: 100,000 units against 45, 3 players",
+         times["BM_RoundOpening/3/100000"] / times["BM_RoundOpening/3/45"], 2.0),
+        ("opening: 1,000 players against 100, at 100,000 units",
+         times["BM_RoundOpening/1000/100000"] / times["BM_RoundOpening/100/100000"], 15.0),
     ]
     failed = False
     for label, ratio, limit in checks:

@@ -6,9 +6,14 @@ write calls it makes (strace, when installed); and the time from start to the
 first question against /bin/true.
 
 Usage: bench/whole_game.py path/to/rerizev [--turns N] [--check]
+       bench/whole_game.py path/to/rerizev --scaling [--turns N]
 With --check it fails unless writes follow the reads and the 64 KiB output
 buffer (at most one per read plus one per 64 KiB of output), and start-up
 stays within 3 times /bin/true.
+With --scaling it plays the same script for 1,000 turns and for N turns
+(default 100,000) side by side and fails unless a turn of the long game
+costs at most 2 times a turn of the short one: the game must not slow down
+as the newspaper fills the market.
 """
 import argparse
 import os
@@ -85,12 +90,40 @@ def startup_ratio(executable, runs=200):
     return game, true
 
 
+def seconds_per_turn(executable, turns, runs):
+    """The best of `runs` runs, per turn played, and the turns played."""
+    with tempfile.TemporaryDirectory() as work:
+        input_path = os.path.join(work, "input.txt")
+        output_path = os.path.join(work, "output.txt")
+        with open(input_path, "wb") as file:
+            file.write(script(turns))
+        best = min(run_game(executable, input_path, os.devnull)[0] for _ in range(runs))
+        run_game(executable, input_path, output_path)
+        played = open(output_path, "rb").read().count(b"Vuorossa pelaaja ")
+    return best / played, played
+
+
+def check_scaling(executable, turns, limit=2.0):
+    short, short_turns = seconds_per_turn(executable, 1000, runs=7)
+    long, long_turns = seconds_per_turn(executable, turns, runs=2)
+    ratio = long / short
+    print(f"per turn: {short_turns:,} turns {short * 1e6:.2f} us, "
+          f"{long_turns:,} turns {long * 1e6:.2f} us, ratio {ratio:.2f} (at most {limit})")
+    if ratio > limit:
+        print("FAILED: a long game's turns cost more than its first ones")
+        return 1
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("executable")
     parser.add_argument("--turns", type=int, default=100_000)
     parser.add_argument("--check", action="store_true")
+    parser.add_argument("--scaling", action="store_true")
     args = parser.parse_args()
+    if args.scaling:
+        return check_scaling(args.executable, args.turns)
 
     with tempfile.TemporaryDirectory() as work:
         input_path = os.path.join(work, "input.txt")

@@ -1,8 +1,6 @@
 #include "actions/buy.hpp"
 
 #include <algorithm>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "actions/item_list.hpp"
@@ -15,32 +13,26 @@ ActionResult buyItems(Game& game, Console& console) {
   Player& buyer = game.currentPlayer();
   std::ostream& out = console.out();
 
-  // The offer: market units the buyer can afford, listed by name in order
-  // of first appearance, each name with its first unit's price.
-  std::vector<const Item*> kinds;
-  std::unordered_map<std::string_view, std::uint32_t> offered;
-  for (const Item& item : game.items) {
-    if (item.owner() != 0 || item.price() > buyer.money()) continue;
-    if (offered[item.name()]++ == 0) kinds.push_back(&item);
-  }
-  if (kinds.empty()) {
+  // The offer: the kinds with market units the buyer can afford, in order
+  // of their first market unit, each with its number of market units.
+  const std::vector<KindCount> offer = game.marketOffer(buyer.money());
+  if (offer.empty()) {
     out << "VIRHE: Et voi ostaa mitään esinettä. \n"_cp850;
     return ActionResult::ShowMenuAgain;
   }
 
   out << "Esineet, joita voit ostaa: \n";
-  for (std::size_t i = 0; i < kinds.size(); ++i) {
-    printItemListLine(out, i + 1, *kinds[i], offered[kinds[i]->name()]);
+  for (std::size_t i = 0; i < offer.size(); ++i) {
+    printItemListLine(out, i + 1, game.itemKinds[offer[i].kind], offer[i].count);
   }
   const auto choice =
-      askNumber(console, "Valintasi: ", 1, static_cast<std::uint32_t>(kinds.size()));
-  // A copy: buying below changes the owners of the units the list points to.
-  const Item chosen = *kinds[choice - 1];
+      askNumber(console, "Valintasi: ", 1, static_cast<std::uint32_t>(offer.size()));
+  const KindCount chosen = offer[choice - 1];
 
-  // The most units: the affordable stock of the name, the purchase limit and
-  // what the money pays for at the listed price.
-  const std::uint32_t price = chosen.price();
-  std::uint32_t most = std::min(offered[chosen.name()], game.maxBuy);
+  // The most units: the affordable stock of the kind, the purchase limit and
+  // what the money pays for at its price.
+  const std::uint32_t price = game.itemKinds[chosen.kind].price();
+  std::uint32_t most = std::min(chosen.count, game.maxBuy);
   if (price > 0) most = std::min(most, buyer.money() / price);
 
   std::uint32_t quantity = 1;
@@ -50,13 +42,10 @@ ActionResult buyItems(Game& game, Console& console) {
     quantity = askNumber(console, "Valintasi: ", 1, most, BlankAnswer::GivesMaximum);
   }
 
-  for (Item& item : game.items) {
-    if (quantity == 0) break;
-    if (item.owner() == 0 && item.name() == chosen.name()) {
-      item.setOwner(game.turn);
-      buyer.pay(item.price());
-      --quantity;
-    }
+  // The kind's first market units, each charged the kind's price.
+  for (std::uint32_t i = 0; i < quantity; ++i) {
+    game.buyFirstMarketUnit(chosen.kind, game.turn);
+    buyer.pay(price);
   }
   return ActionResult::Completed;
 }

@@ -17,13 +17,14 @@ ActionResult sellItems(Game& game, Console& console, const OwnedItems& owned) {
 
   out << "Valitse esine, jonka haluat myydä. \n"_cp850;
   for (std::size_t i = 0; i < owned.ownedKinds.size(); ++i) {
-    printItemListLine(out, i + 1, owned.ownedKinds[i], owned.kindCounts[i]);
+    const KindCount& owns = owned.ownedKinds[i];
+    printItemListLine(out, i + 1, game.itemKinds[owns.kind], owns.count);
   }
   const std::uint32_t choice = askNumber(
       console, "Valintasi: ", 1, static_cast<std::uint32_t>(owned.ownedKinds.size()));
-  const std::string& name = owned.ownedKinds[choice - 1].name();
+  const KindCount chosen = owned.ownedKinds[choice - 1];
 
-  const std::uint32_t most = std::min(owned.kindCounts[choice - 1], game.maxSell);
+  const std::uint32_t most = std::min(chosen.count, game.maxSell);
   std::uint32_t quantity = 1;
   if (most > 1) {
     out << "Montako kappaletta haluat myydä kyseistä esinettä (1 - "_cp850 << most
@@ -31,14 +32,12 @@ ActionResult sellItems(Game& game, Console& console, const OwnedItems& owned) {
     quantity = askNumber(console, "Valintasi: ", 1, most, BlankAnswer::GivesMaximum);
   }
 
+  // The seller's first units of the kind, each paid at the kind's price.
   Player& seller = game.currentPlayer();
-  for (Item& item : game.items) {
-    if (quantity == 0) break;
-    if (item.owner() == game.turn && item.name() == name) {
-      item.setOwner(0);
-      seller.addMoney(item.price());
-      --quantity;
-    }
+  const std::uint32_t price = game.itemKinds[chosen.kind].price();
+  for (std::uint32_t i = 0; i < quantity; ++i) {
+    game.returnFirstOwnedUnit(chosen.kind, game.turn);
+    seller.addMoney(price);
   }
   return ActionResult::Completed;
 }

@@ -7,7 +7,6 @@
 namespace rerizev {
 
 bool playTurn(Game& game, Console& console) {
-  game.rebuildItemKinds();
   if (game.turn == 1) {
     switch (openRound(game, console)) {
       case RoundOpening::Opened:

@@ -56,21 +56,18 @@ void printStatus(Game& game, Player& player, std::uint32_t holdingsValue,
   }
 }
 
-void printHoldings(const OwnedItems& owned, std::uint32_t holdingsValue,
-                   std::ostream& out) {
+void printHoldings(const Game& game, const OwnedItems& owned, std::ostream& out) {
   if (owned.ownedKinds.empty()) return;
   out << "\n    Esine:               Määrä:    Hinta/kpl:    Hinta:\n"_cp850
       << "    --------------------------------------------------------\n";
-  for (std::size_t i = 0; i < owned.ownedKinds.size(); ++i) {
-    const Item& kind = owned.ownedKinds[i];
-    const std::uint32_t count = owned.kindCounts[i];
+  for (const KindCount& owns : owned.ownedKinds) {
+    const ItemKind& kind = game.itemKinds[owns.kind];
+    const std::uint32_t count = owns.count;
     out << "    " << padRight(kind.name(), 21) << padNumber(count, 10)
         << padNumber(kind.price(), 14) << kind.price() * count << '\n';
   }
   out << "    Yhteensä"_cp850
-      << "             "
-      << padNumber(static_cast<std::uint32_t>(owned.ownedUnits.size()), 24)
-      << holdingsValue << '\n';
+      << "             " << padNumber(owned.unitCount, 24) << owned.totalValue << '\n';
 }
 
 }  // namespace
@@ -79,12 +76,9 @@ void playPlayerTurn(Game& game, Console& console) {
   std::ostream& out = console.out();
   console.clearScreen();
   Player& player = game.currentPlayer();
-  // The units owned by the player in turn are exactly those whose owner is
-  // the turn's seat, so one pass gives both the table and the totals.
-  const OwnedItems owned = collectOwnedItems(game.items, game.turn);
-  const std::uint32_t holdingsValue = owned.totalValue();
-  printStatus(game, player, holdingsValue, out);
-  printHoldings(owned, holdingsValue, out);
+  const OwnedItems owned = collectOwnedItems(game, game.turn);
+  printStatus(game, player, owned.totalValue, out);
+  printHoldings(game, owned, out);
 
   const std::string prompt = "Tee valintasi, " + player.name() + ": ";
   TurnState state{game, console, owned};

@@ -1,30 +1,24 @@
-// One unit of merchandise: a ruler, a comb, a television. Units sharing a
-// name form a kind and always carry the same price limits and price. The
-// three price operations keep the price between floor and ceiling.
+// The merchandise: a kind of item (a ruler, a comb, a television) with its
+// price limits and current price, and the units of it, one record per
+// ruler, comb or television, that only say which kind they are and who owns
+// them. Every unit of a kind therefore shows the kind's prices.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <string_view>
-#include <unordered_map>
-#include <vector>
 
 namespace rerizev {
 
-class Item {
+class ItemKind {
  public:
-  // A unit in the market (owner 0). Requires: floor <= price <= ceiling.
-  Item(std::string name, std::uint32_t priceFloor, std::uint32_t priceCeiling,
-       std::uint32_t price);
+  // Requires: floor <= price <= ceiling.
+  ItemKind(std::string name, std::uint32_t priceFloor, std::uint32_t priceCeiling,
+           std::uint32_t price);
 
   const std::string& name() const { return name_; }
   std::uint32_t priceFloor() const { return priceFloor_; }
   std::uint32_t priceCeiling() const { return priceCeiling_; }
   std::uint32_t price() const { return price_; }
-  // The seat number of the owning player; 0 while the unit is in the market.
-  std::uint32_t owner() const { return owner_; }
-
-  void setOwner(std::uint32_t owner) { owner_ = owner; }
 
   // Up by the amount, no higher than the ceiling.
   void raisePrice(std::uint32_t amount);
@@ -38,15 +32,15 @@ class Item {
   std::uint32_t priceFloor_;
   std::uint32_t priceCeiling_;
   std::uint32_t price_;
-  std::uint32_t owner_ = 0;
 };
 
-// The first unit of each distinct name (exact comparison), in order of
-// first appearance: the kinds among the given units.
-std::vector<Item> firstOfEachName(const std::vector<Item>& units);
-
-// How many of the units carry each name. The keys view the units' names.
-std::unordered_map<std::string_view, std::uint32_t> countByName(
-    const std::vector<Item>& units);
+// One unit of merchandise: the position of its kind in the kinds list and
+// the seat number of the player who owns it, 0 while it is in the market.
+struct Unit {
+  std::uint32_t kind;
+  std::uint32_t owner;
+};
+// A long game holds hundreds of thousands of units: each stays this small.
+static_assert(sizeof(Unit) == 8);
 
 }  // namespace rerizev

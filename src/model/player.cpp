@@ -62,22 +62,17 @@ void Player::addInterest(std::uint32_t ratePercent) {
                                                  : static_cast<std::uint32_t>(grown);
 }
 
-std::uint32_t Player::itemCount(const std::vector<Item>& items) const {
-  return static_cast<std::uint32_t>(
-      std::count_if(items.begin(), items.end(),
-                    [this](const Item& item) { return item.owner() == number_; }));
-}
-
-std::uint32_t Player::holdingsValue(const std::vector<Item>& items) const {
-  std::uint32_t value = 0;
-  for (const Item& item : items) {
-    if (item.owner() == number_) value += item.price();
-  }
-  return value;
-}
-
-std::int32_t Player::netWorth(const std::vector<Item>& items) const {
-  return netWorth(holdingsValue(items));
+void Player::payPerUnit(std::uint32_t amount, std::uint32_t units) {
+  if (amount == 0 || units == 0) return;
+  const std::uint32_t paidInFull = std::min(units, money_ / amount);
+  money_ -= paidInFull * amount;
+  if (paidInFull == units) return;
+  // The first payment the money cannot cover takes what is left of it; that
+  // one and every later payment add to the debt, which wraps in 32 bits as
+  // each addition would.
+  const std::uint64_t shortfall = std::uint64_t{units - paidInFull} * amount - money_;
+  debt_ += static_cast<std::uint32_t>(shortfall);
+  money_ = 0;
 }
 
 std::int32_t Player::netWorth(std::uint32_t holdingsValue) const {

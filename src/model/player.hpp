@@ -1,15 +1,13 @@
 // One participant of the hot-seat game: cash, a debt to the bank, a seat
 // number and the gifts of money received from other players. A player owns
-// no units itself: its holdings are the units whose owner is its number, so
-// every holdings operation takes the game's unit list.
+// no units itself: its holdings are the units whose owner is its number,
+// which the game keeps.
 #pragma once
 
 #include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include "model/item.hpp"
 
 namespace rerizev {
 
@@ -48,11 +46,10 @@ class Player {
   // largest 32-bit value instead of wrapping.
   void addInterest(std::uint32_t ratePercent);
 
-  std::uint32_t itemCount(const std::vector<Item>& items) const;
-  std::uint32_t holdingsValue(const std::vector<Item>& items) const;
+  // Pays the amount once for each of `units` units: the same as that many
+  // calls of pay, in constant time.
+  void payPerUnit(std::uint32_t amount, std::uint32_t units);
   // Holdings value + money − debt, wrapping in 32 bits and read as signed.
-  std::int32_t netWorth(const std::vector<Item>& items) const;
-  // The same, for a holdings value already summed.
   std::int32_t netWorth(std::uint32_t holdingsValue) const;
   bool hasWon(std::uint32_t winningSum) const;
 

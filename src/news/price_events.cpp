@@ -5,66 +5,52 @@
 #include "news/kind_draw.hpp"
 
 namespace rerizev {
-namespace {
-
-template <typename Change>
-void changeEveryUnitNamed(Game& game, const std::string& name, Change change) {
-  for (Item& item : game.items) {
-    if (item.name() == name) change(item);
-  }
-}
-
-}  // namespace
 
 void pricesRise(Game& game, std::ostream& out) {
   const std::uint32_t amount = random(2, 10);
   out << "    Kaikkien esineiden hinnat nousevat " << amount << " euroa.\n";
-  for (Item& item : game.items) item.raisePrice(amount);
+  for (ItemKind& kind : game.itemKinds) kind.raisePrice(amount);
 }
 
 void pricesCrash(Game& game, std::ostream& out) {
   const std::uint32_t amount = random(2, 10);
   out << "    Hintaromahdus! Kaikkien esineiden hinnat laskevat " << amount
       << " euroa.\n";
-  for (Item& item : game.items) item.lowerPrice(amount);
+  for (ItemKind& kind : game.itemKinds) kind.lowerPrice(amount);
 }
 
 void presidentRaisesPrice(Game& game, std::ostream& out) {
-  const Item kind = drawKind(game);
+  ItemKind& kind = game.itemKinds[drawKind(game)];
   const std::uint32_t amount = random(1, kind.priceCeiling() - kind.price());
   out << "    Presidentti on huolissaan tuotteen " << kind.name()
       << " myynnistä. \n"_cp850
       << "    Niinpä hän korottaa sen hintaa "_cp850 << amount << " eurolla. \n";
-  changeEveryUnitNamed(game, kind.name(),
-                       [amount](Item& item) { item.raisePrice(amount); });
+  kind.raisePrice(amount);
 }
 
 void ministerLowersPrice(Game& game, std::ostream& out) {
-  const Item kind = drawKind(game);
+  ItemKind& kind = game.itemKinds[drawKind(game)];
   const std::uint32_t amount = random(1, kind.price() - kind.priceFloor());
   out << "    Valtionvarainministeri päättää alentaa esineen "_cp850 << kind.name()
       << '\n'
       << "    hintaa " << amount << " eurolla. \n";
-  changeEveryUnitNamed(game, kind.name(),
-                       [amount](Item& item) { item.lowerPrice(amount); });
+  kind.lowerPrice(amount);
 }
 
 void priceToFloor(Game& game, std::ostream& out) {
-  const Item kind = drawKind(game);
+  ItemKind& kind = game.itemKinds[drawKind(game)];
   out << "    ERITYISEN PAHA LAMA!!!!!!!!!!!!! \n"
       << "    Esineen " << kind.name() << " hinta\n"
       << "    romahtaa pohjalukemiin!!! \n";
-  changeEveryUnitNamed(game, kind.name(),
-                       [](Item& item) { item.setPrice(item.priceFloor()); });
+  kind.setPrice(kind.priceFloor());
 }
 
 void priceToCeiling(Game& game, std::ostream& out) {
-  const Item kind = drawKind(game);
+  ItemKind& kind = game.itemKinds[drawKind(game)];
   out << "    VOI VALTAVAA!!!!!!!!!!!!! \n"
       << "    Esineen " << kind.name() << " hinta\n"
       << "    hujahtaa maksimilukemaan!!! \n";
-  changeEveryUnitNamed(game, kind.name(),
-                       [](Item& item) { item.setPrice(item.priceCeiling()); });
+  kind.setPrice(kind.priceCeiling());
 }
 
 }  // namespace rerizev

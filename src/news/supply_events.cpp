@@ -1,7 +1,7 @@
 #include "news/supply_events.hpp"
 
-#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -51,30 +51,28 @@ const NewItemRow& drawNewItemRow(const Game& game) {
 void newItemArrives(Game& game, std::ostream& out) {
   out << "    Markkinoille tulee uusi esine, ";
   const NewItemRow& row = drawNewItemRow(game);
-  const std::string name(row.name);
-  const auto existing =
-      std::find_if(game.items.begin(), game.items.end(),
-                   [&name](const Item& item) { return item.name() == name; });
-  // A kind the game already has keeps its current values for the new unit.
-  const Item unit = existing != game.items.end()
-                        ? *existing
-                        : Item(name, row.priceFloor, row.priceCeiling, row.price);
-  game.addItem(name, unit.priceFloor(), unit.priceCeiling(), unit.price());
-  out << name << ". \n"
-      << "    Hintaa sillä on "_cp850 << unit.price() << " euroa. \n"
+  // A kind the game already has gets one more unit at its current price.
+  std::uint32_t shownPrice = row.price;
+  if (const std::optional<std::uint32_t> existing = game.findKind(row.name)) {
+    game.addUnits(*existing, 1);
+    shownPrice = game.itemKinds[*existing].price();
+  } else {
+    game.addItem(std::string(row.name), row.priceFloor, row.priceCeiling, row.price);
+  }
+  out << row.name << ". \n"
+      << "    Hintaa sillä on "_cp850 << shownPrice << " euroa. \n"
       << "    Kunnanvaltuusto juhlistaa uutta esinettä ilotulituksella ja \n"_cp850
       << "    parilla vapaapäivällä. \n"_cp850;
 }
 
 void mayorAddsUnits(Game& game, std::ostream& out) {
-  const Item kind = drawKind(game);
+  const std::uint32_t drawn = drawKind(game);
+  const ItemKind& kind = game.itemKinds[drawn];
   const std::uint32_t count = random(3, 10);
   out << "    Kunnanjohtaja tykkää niin valtavasti esineestä "_cp850 << kind.name()
       << ",\n"
       << "    että laittaa niitä "_cp850 << count << " lisää markkinoille. \n"_cp850;
-  for (std::uint32_t i = 0; i < count; ++i) {
-    game.addItem(kind.name(), kind.priceFloor(), kind.priceCeiling(), kind.price());
-  }
+  game.addUnits(drawn, count);
 }
 
 }  // namespace rerizev

@@ -7,40 +7,35 @@
 #include "news/kind_draw.hpp"
 
 namespace rerizev {
-namespace {
-
-// Calls `act` on the owner of every owned unit of the name, once per unit.
-template <typename Act>
-void forEachOwnedUnitNamed(Game& game, const std::string& name, Act act) {
-  for (const Item& item : game.items) {
-    if (item.name() != name || item.owner() == 0) continue;
-    if (item.owner() <= game.players.size()) act(game.players[item.owner() - 1]);
-  }
-}
-
-}  // namespace
 
 void depressionLevy(Game& game, std::ostream& out) {
-  const Item kind = drawKind(game);
+  const std::uint32_t drawn = drawKind(game);
+  const ItemKind& kind = game.itemKinds[drawn];
   const std::uint32_t amount = random(1, 10);
   out << "    Lama iski. Kaikkien, joilla on esinettä "_cp850 << kind.name() << '\n'
       << "    joutuvat maksamaan " << amount
       << " euroa ylimääräistä kutakin esinettä kohti. \n"_cp850
       << "    Valitukset asiasta voi kertoa suoraan kunnanvirastoon. \n";
-  forEachOwnedUnitNamed(game, kind.name(),
-                        [amount](Player& owner) { owner.pay(amount); });
+  // Each owner pays once per unit of the kind owned.
+  for (Player& owner : game.players) {
+    owner.payPerUnit(amount, game.ownedCount(owner.number(), drawn));
+  }
 }
 
 void ownerBonus(Game& game, std::ostream& out) {
-  const Item kind = drawKind(game);
+  const std::uint32_t drawn = drawKind(game);
+  const ItemKind& kind = game.itemKinds[drawn];
   const std::uint32_t amount = random(1, 10);
   out << "    JEE JEE JES JES WOU WOU WUU JE JO JOU JA HA JIIII! \n"
       << "    Kaikille, joilla on esinettä "_cp850 << kind.name() << '\n'
       << "    annetaan " << amount
       << " euroa ylimääräistä kutakin esinettä kohti! \n"_cp850
       << "    Valitukset asiasta voi kertoa suoraan kunnanvirastoon. \n";
-  forEachOwnedUnitNamed(game, kind.name(),
-                        [amount](Player& owner) { owner.addMoney(amount); });
+  // Each owner receives the amount once per unit of the kind owned; the sum
+  // wraps in 32 bits as the additions one by one would.
+  for (Player& owner : game.players) {
+    owner.addMoney(amount * game.ownedCount(owner.number(), drawn));
+  }
 }
 
 void ministerGift(Game& game, std::ostream& out) {

@@ -35,8 +35,8 @@ class Buying : public ::testing::Test {
 
   std::uint32_t ownedBy(std::uint32_t owner, std::string_view name) const {
     std::uint32_t count = 0;
-    for (const Item& item : game.items) {
-      if (item.owner() == owner && item.name() == name) ++count;
+    for (const Unit& unit : game.units()) {
+      if (unit.owner == owner && game.kindOf(unit).name() == name) ++count;
     }
     return count;
   }
@@ -70,7 +70,7 @@ TEST_F(Buying, OffersTheAffordableDefaultKindsAndGivesTheFirstUnitsInMarketOrder
   EXPECT_EQ(game.players[0].money(), 41u);
   EXPECT_EQ(game.players[0].debt(), 0u);
   // Combs are the second of every triple of the first thirty units.
-  std::vector<std::uint32_t> expected(game.items.size(), 0);
+  std::vector<std::uint32_t> expected(game.units().size(), 0);
   expected[1] = expected[4] = expected[7] = 1;
   EXPECT_EQ(ownersOf(game), expected);
 }
@@ -94,7 +94,7 @@ TEST_F(Buying, ChairThatOnlyTheMoneyAllowsOnceIsBoughtWithoutAQuantityQuestion) 
 
   EXPECT_EQ(output, defaultOffer());
   EXPECT_EQ(game.players[0].money(), 20u);
-  std::vector<std::uint32_t> expected(game.items.size(), 0);
+  std::vector<std::uint32_t> expected(game.units().size(), 0);
   expected[30] = 1;  // the first chair follows the thirty small units
   EXPECT_EQ(ownersOf(game), expected);
 }
@@ -102,7 +102,8 @@ TEST_F(Buying, ChairThatOnlyTheMoneyAllowsOnceIsBoughtWithoutAQuantityQuestion) 
 TEST_F(Buying, MoneyLimitsTheQuantityForTheBuyerInTurn) {
   startWith({"Aino", "Bertta"});
   game.addItem("Lamppu", 50, 150, 100);
-  game.items.back().setOwner(1);  // not in the market: neither listed nor bought
+  game.setOwner(game.units().size() - 1,
+                1);  // not in the market: neither listed nor bought
   for (int i = 0; i < 7; ++i) game.addItem("Lamppu", 50, 150, 100);
   for (int i = 0; i < 2; ++i) game.addItem("Auto", 400, 900, 500);
   game.turn = 2;
@@ -155,7 +156,7 @@ TEST_F(Buying, IsRefusedWhenNothingInTheMarketIsAffordable) {
     game.addItem("Kampa", 1, 25, 3);
     game.addItem("Kirja", 1, 25, 5);
     if (c.marketSoldOut) {
-      for (Item& item : game.items) item.setOwner(2);
+      for (std::size_t i = 0; i < game.units().size(); ++i) game.setOwner(i, 2);
     }
     game.players[0].setMoney(c.money);
     const std::vector<std::uint32_t> ownersBefore = ownersOf(game);

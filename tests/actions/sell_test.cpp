@@ -28,7 +28,7 @@ class Selling : public ::testing::Test {
                 std::uint32_t owner) {
     for (int i = 0; i < count; ++i) {
       game.addItem(std::string(name), 1, 1000, price);
-      game.items.back().setOwner(owner);
+      game.setOwner(game.units().size() - 1, owner);
     }
   }
 
@@ -36,7 +36,7 @@ class Selling : public ::testing::Test {
   ActionResult sell(std::string_view answers) {
     ScriptedConsole scripted(answers);
     const ActionResult result =
-        sellItems(game, scripted.console(), collectOwnedItems(game.items, game.turn));
+        sellItems(game, scripted.console(), collectOwnedItems(game, game.turn));
     output = scripted.output();
     return result;
   }
@@ -91,7 +91,8 @@ TEST_F(Selling, SellsOneUnitWithoutAQuantityQuestion) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    game.items.clear();
+    game = gameWith({"Aino", "Bertta"});
+    game.turn = 2;
     game.players[1].setMoney(50);
     game.maxSell = c.maxSell;
     addUnits("Kampa", 3, 2, 2);

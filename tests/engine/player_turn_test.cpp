@@ -38,16 +38,15 @@ class PlayerTurn : public ::testing::Test {
     game.addItem("Tuoli", 5, 100, 30);
     game.addItem("Kampa", 1, 25, 3);
     game.start(GameSettings{});
-    game.items[0].setOwner(1);
-    game.items[1].setOwner(1);
-    game.items[2].setOwner(1);
-    game.items[3].setOwner(2);
+    game.setOwner(0, 1);
+    game.setOwner(1, 1);
+    game.setOwner(2, 1);
+    game.setOwner(3, 2);
     game.players[0].receiveSponsorship(20, 3);
     game.players[0].receiveSponsorship(10, 2);
     game.players[0].receiveSponsorship(30, 3);
     game.players[0].borrow(40);
     owe(game.players[2], 70);
-    game.rebuildItemKinds();
   }
 
   Game game;

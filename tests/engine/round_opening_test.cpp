@@ -29,7 +29,6 @@ TEST(RoundOpening, FirstRoundShowsBannerTablesAndChargesNoInterest) {
   game.addItem("Kampa", 1, 25, 3);
   game.addItem("Kampa", 1, 25, 3);
   game.players[0].borrow(100);
-  game.rebuildItemKinds();
   ScriptedConsole scripted;
 
   EXPECT_EQ(openRound(game, scripted.console()), RoundOpening::Opened);
@@ -195,7 +194,6 @@ TEST(RoundOpening, RemovedPlayersUnitsReturnAndOthersKeepTheirOwn) {
   game.players[0].receiveSponsorship(5, 3);
   game.players[0].receiveSponsorship(7, 2);
   owe(game.players[1], 2000000);
-  game.rebuildItemKinds();
   ScriptedConsole scripted("\n");
 
   EXPECT_EQ(openRound(game, scripted.console()), RoundOpening::PlayerRemoved);
@@ -208,7 +206,7 @@ TEST(RoundOpening, RemovedPlayersUnitsReturnAndOthersKeepTheirOwn) {
   const std::uint32_t ownersAfter[] = {1, 0, 0, 2, 2, 0};
   for (std::size_t i = 0; i < std::size(ownersAfter); ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(game.items[i].owner(), ownersAfter[i]);
+    EXPECT_EQ(game.units()[i].owner, ownersAfter[i]);
   }
   ASSERT_EQ(game.players[1].sponsors().size(), 1u);
   EXPECT_EQ(game.players[1].sponsors()[0].amount, 10u);
@@ -222,7 +220,6 @@ TEST(RoundOpening, RemovedPlayersUnitsReturnAndOthersKeepTheirOwn) {
 TEST(RoundOpening, NoPlayersLeftShowsEmptyStandingsAndEnds) {
   Game game = gameWith({});
   game.addItem("Kampa", 1, 25, 3);
-  game.rebuildItemKinds();
   ScriptedConsole scripted("\n");
 
   EXPECT_EQ(openRound(game, scripted.console()), RoundOpening::NoPlayersLeft);

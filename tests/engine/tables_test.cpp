@@ -44,11 +44,10 @@ class Tables : public ::testing::Test {
     game.addItem("Kampa", 1, 25, 3);
     game.addItem(cp850("Kynä"), 1, 3, 2);
     game.start(GameSettings{});
-    game.items[0].setOwner(1);
-    game.items[1].setOwner(1);
-    game.items[2].setOwner(2);
+    game.setOwner(0, 1);
+    game.setOwner(1, 1);
+    game.setOwner(2, 2);
     owe(game.players[1], 50);
-    game.rebuildItemKinds();
   }
 
   Game game;

@@ -3,13 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "support/game_fixtures.hpp"
+#include "support/invariants.hpp"
+
 namespace rerizev {
 namespace {
+
+using testing::ownersOf;
 
 TEST(Registering, NumbersPlayersBySeatAndKeepsTheNameInTheLabel) {
   Game game;
@@ -30,47 +37,121 @@ TEST(Registering, NumbersPlayersBySeatAndKeepsTheNameInTheLabel) {
 
 TEST(Catalogue, ItemNamesMatchExactly) {
   Game game;
+  game.addPlayer("Aino");
+  game.addPlayer("Bea");
   game.addItem("Kampa", 1, 25, 3);
   game.addItem("Tuoli", 5, 100, 30);
-  game.items[1].setOwner(2);
+  game.setOwner(1, 2);
   EXPECT_TRUE(game.hasItemNamed("Kampa"));
   EXPECT_TRUE(game.hasItemNamed("Tuoli"));  // owned units count too
   for (std::string_view other : {"kampa", "KAMPA", "Kamp", "Kampa ", " Kampa", ""}) {
     SCOPED_TRACE(other);
     EXPECT_FALSE(game.hasItemNamed(other));
+    EXPECT_FALSE(game.findKind(other).has_value());
   }
-  const Item& added = game.items[0];
+  EXPECT_EQ(game.findKind("Tuoli"), 1u);
+  const ItemKind& added = game.itemKinds[0];
   EXPECT_EQ(added.priceFloor(), 1u);
   EXPECT_EQ(added.priceCeiling(), 25u);
   EXPECT_EQ(added.price(), 3u);
-  EXPECT_EQ(added.owner(), 0u);
+  EXPECT_EQ(game.units()[0].owner, 0u);
 }
 
-TEST(Catalogue, KindsListHoldsTheFirstUnitOfEachNameInOrder) {
+TEST(Catalogue, KindsAreListedInOrderOfTheirFirstUnitAndShareTheirPrices) {
   Game game;
+  game.addPlayer("Aino");
   game.addItem("Viivotin", 1, 25, 5);
   game.addItem("Kampa", 1, 25, 3);
   game.addItem("Viivotin", 1, 25, 5);
   game.addItem("Tuoli", 5, 100, 30);
   game.addItem("kampa", 2, 20, 9);
-  game.items[1].setOwner(1);
-  game.items[1].setPrice(7);  // the first Kampa unit, owned, now cheaper
-  game.rebuildItemKinds();
-  game.rebuildItemKinds();  // from scratch, never appended to
+  game.setOwner(1, 1);
+  game.addUnits(0, 2);
   ASSERT_EQ(game.itemKinds.size(), 4u);
   const std::string names[] = {"Viivotin", "Kampa", "Tuoli", "kampa"};
   for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(game.itemKinds[i].name(), names[i]);
-  EXPECT_EQ(game.itemKinds[1].price(), 7u);
+  const std::uint32_t kindOfUnit[] = {0, 1, 0, 2, 3, 0, 0};
+  ASSERT_EQ(game.units().size(), std::size(kindOfUnit));
+  for (std::size_t i = 0; i < std::size(kindOfUnit); ++i) {
+    EXPECT_EQ(game.units()[i].kind, kindOfUnit[i]) << "unit " << i;
+  }
+  const std::uint32_t unitsOfKind[] = {4, 1, 1, 1};
+  for (std::uint32_t k = 0; k < 4; ++k) EXPECT_EQ(game.unitCount(k), unitsOfKind[k]);
 
-  // A copy: later changes show only after the next rebuild.
+  // A price change of a kind is every unit's, owned or not.
+  game.itemKinds[1].setPrice(7);
+  EXPECT_EQ(game.kindOf(game.units()[1]).price(), 7u);
+  EXPECT_EQ(game.holdingsValueOf(1), 7u);
+
   game.addItem("Pallo", 1, 100, 10);
-  game.items[0].setPrice(20);
-  EXPECT_EQ(game.itemKinds.size(), 4u);
-  EXPECT_EQ(game.itemKinds[0].price(), 5u);
-  game.rebuildItemKinds();
   ASSERT_EQ(game.itemKinds.size(), 5u);
   EXPECT_EQ(game.itemKinds[4].name(), "Pallo");
-  EXPECT_EQ(game.itemKinds[0].price(), 20u);
+}
+
+// Buying, selling, setting owners and removals in random order, each
+// checked against a plain list of owners searched from the start, as the
+// game's rules describe them: the first market unit of a kind, the player's
+// first unit of a kind, the offer and the holdings in order of first units.
+TEST(UnitsChangingHands, FollowTheOrderOfTheUnitsWhateverTheHistory) {
+  std::mt19937 draw(7);
+  const auto below = [&draw](std::size_t n) {
+    return static_cast<std::uint32_t>(
+        std::uniform_int_distribution<std::size_t>(0, n - 1)(draw));
+  };
+  Game game;
+  std::vector<Unit> expected;  // the plain list: kind and owner of every unit
+  for (int seat = 0; seat < 6; ++seat) game.addPlayer("P" + std::to_string(seat));
+  game.start(GameSettings{});
+  const char* names[] = {"Kampa", "Tuoli", "Pallo", "Kirja"};
+  const auto firstOf = [&expected](std::uint32_t kind, std::uint32_t owner) {
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      if (expected[i].kind == kind && expected[i].owner == owner) return i;
+    }
+    return expected.size();
+  };
+  for (int step = 0; step < 4000; ++step) {
+    const std::uint32_t seats = static_cast<std::uint32_t>(game.players.size());
+    const std::uint32_t action = below(10);
+    if (action < 2 || game.itemKinds.empty()) {
+      const std::uint32_t k = below(4);
+      game.addItem(names[k], 1, 100, 10 + k);
+      expected.push_back({*game.findKind(names[k]), 0});
+    } else if (action < 5 && seats > 0) {
+      const std::uint32_t kind = below(game.itemKinds.size());
+      const std::uint32_t seat = 1 + below(seats);
+      const std::size_t first = firstOf(kind, 0);
+      if (first == expected.size()) continue;
+      game.buyFirstMarketUnit(kind, seat);
+      expected[first].owner = seat;
+    } else if (action < 8 && seats > 0) {
+      const std::uint32_t kind = below(game.itemKinds.size());
+      const std::uint32_t seat = 1 + below(seats);
+      const std::size_t first = firstOf(kind, seat);
+      if (first == expected.size()) continue;
+      game.returnFirstOwnedUnit(kind, seat);
+      expected[first].owner = 0;
+    } else if (action == 8 && !expected.empty()) {
+      const std::size_t unit = below(expected.size());
+      const std::uint32_t owner = below(seats + 1);
+      game.setOwner(unit, owner);
+      expected[unit].owner = owner;
+    } else if (action == 9 && seats > 1 && below(40) == 0) {
+      const std::uint32_t seat = 1 + below(seats);
+      game.removePlayer(seat - 1);
+      for (Unit& unit : expected) {
+        if (unit.owner == seat) unit.owner = 0;
+        if (unit.owner > seat) --unit.owner;
+      }
+    }
+    ASSERT_EQ(ownersOf(game),
+              [&] {
+                std::vector<std::uint32_t> owners;
+                for (const Unit& unit : expected) owners.push_back(unit.owner);
+                return owners;
+              }())
+        << "step " << step;
+    ASSERT_EQ(testing::GameInvariants().check(game), std::nullopt) << "step " << step;
+  }
 }
 
 TEST(Starting, GivesEveryoneTheStartMoneyAndSetsRoundAndTurn) {
@@ -127,8 +208,8 @@ Game fourPlayersTrading() {
   game.start(GameSettings{});
   // Unit i is owned by seat i % 5 (0: the market).
   for (std::uint32_t i = 0; i < 15; ++i) {
-    game.addItem(i % 2 == 0 ? "Kampa" : "Tuoli", 1, 1000, 10 + i);
-    game.items.back().setOwner(i % 5);
+    game.addItem(i % 2 == 0 ? "Kampa" : "Tuoli", 1, 1000, i % 2 == 0 ? 10 : 11);
+    game.setOwner(game.units().size() - 1, i % 5);
   }
   // Everyone has received from everyone else.
   for (std::uint32_t to = 1; to <= 4; ++to) {
@@ -142,8 +223,8 @@ Game fourPlayersTrading() {
 // Which player (by name) owns each unit; "" for the market.
 std::vector<std::string> ownerNames(const Game& game) {
   std::vector<std::string> names;
-  for (const Item& item : game.items) {
-    names.push_back(item.owner() == 0 ? "" : game.players.at(item.owner() - 1).name());
+  for (const Unit& unit : game.units()) {
+    names.push_back(unit.owner == 0 ? "" : game.players.at(unit.owner - 1).name());
   }
   return names;
 }
@@ -179,9 +260,9 @@ TEST_F(RemovingAPlayer, FromSeatTwoOfFourSendsItsUnitsToTheMarketAndMovesTheRest
   }
   // Unit owners were 0,1,2,3,4 repeating; seat 2 went back to the market.
   const std::uint32_t owners[] = {0, 1, 0, 2, 3};
-  for (std::size_t i = 0; i < game.items.size(); ++i) {
+  for (std::size_t i = 0; i < game.units().size(); ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(game.items[i].owner(), owners[i % 5]);
+    EXPECT_EQ(game.units()[i].owner, owners[i % 5]);
   }
   // Cid keeps its account, Bea's gift included; Bea's record is gone and
   // Dan's now names seat 3.
@@ -217,7 +298,7 @@ TEST_F(RemovingAPlayer, AnySeatLeavesTheOthersExactlyTheirHoldingsAndGifts) {
     }
     std::map<std::string, std::pair<std::uint32_t, std::uint32_t>> accountsBefore;
     for (const Player& p : g.players)
-      accountsBefore[p.name()] = {p.money(), p.holdingsValue(g.items)};
+      accountsBefore[p.name()] = {p.money(), g.holdingsValueOf(p.number())};
     accountsBefore.erase(leaving);
 
     g.removePlayer(removed);
@@ -227,7 +308,7 @@ TEST_F(RemovingAPlayer, AnySeatLeavesTheOthersExactlyTheirHoldingsAndGifts) {
       EXPECT_EQ(g.players[i].number(), i + 1);
       EXPECT_EQ(g.players[i].label(), std::to_string(i + 1) + ". " + g.players[i].name());
     }
-    for (const Item& item : g.items) ASSERT_LE(item.owner(), 3u);
+    ASSERT_EQ(testing::GameInvariants().check(g), std::nullopt);
     for (const Player& p : g.players) {
       for (const Sponsorship& record : p.sponsors()) {
         ASSERT_GE(record.sponsor, 1u);
@@ -239,7 +320,7 @@ TEST_F(RemovingAPlayer, AnySeatLeavesTheOthersExactlyTheirHoldingsAndGifts) {
     for (const Player& p : g.players) {
       SCOPED_TRACE(p.name());
       EXPECT_EQ(p.money(), accountsBefore.at(p.name()).first);
-      EXPECT_EQ(p.holdingsValue(g.items), accountsBefore.at(p.name()).second);
+      EXPECT_EQ(g.holdingsValueOf(p.number()), accountsBefore.at(p.name()).second);
     }
   }
 }
@@ -247,7 +328,8 @@ TEST_F(RemovingAPlayer, AnySeatLeavesTheOthersExactlyTheirHoldingsAndGifts) {
 TEST_F(RemovingAPlayer, TheLastPlayerLeavingSendsEveryOwnedUnitToTheMarket) {
   for (int i = 0; i < 4; ++i) game.removePlayer(0);
   EXPECT_TRUE(game.players.empty());
-  for (const Item& item : game.items) EXPECT_EQ(item.owner(), 0u);
+  for (const Unit& unit : game.units()) EXPECT_EQ(unit.owner, 0u);
+  EXPECT_EQ(testing::GameInvariants().check(game), std::nullopt);
 }
 
 }  // namespace

@@ -29,35 +29,22 @@ TEST(ItemPrices, StayBetweenFloorAndCeiling) {
     SCOPED_TRACE(::testing::Message()
                  << c.floor << "-" << c.ceiling << " at " << c.price << ", change "
                  << static_cast<int>(c.change) << " by " << c.amount);
-    Item unit("Viivotin", c.floor, c.ceiling, c.price);
+    ItemKind kind("Viivotin", c.floor, c.ceiling, c.price);
     switch (c.change) {
       case Change::Raise:
-        unit.raisePrice(c.amount);
+        kind.raisePrice(c.amount);
         break;
       case Change::Lower:
-        unit.lowerPrice(c.amount);
+        kind.lowerPrice(c.amount);
         break;
       case Change::Set:
-        unit.setPrice(c.amount);
+        kind.setPrice(c.amount);
         break;
     }
-    EXPECT_EQ(unit.price(), c.expected);
-    EXPECT_EQ(unit.priceFloor(), c.floor);
-    EXPECT_EQ(unit.priceCeiling(), c.ceiling);
+    EXPECT_EQ(kind.price(), c.expected);
+    EXPECT_EQ(kind.priceFloor(), c.floor);
+    EXPECT_EQ(kind.priceCeiling(), c.ceiling);
   }
-}
-
-TEST(ItemPrices, NewUnitStandsInTheMarketWithTheGivenValues) {
-  Item unit("Televisio", 100, 1000, 200);
-  EXPECT_EQ(unit.name(), "Televisio");
-  EXPECT_EQ(unit.priceFloor(), 100u);
-  EXPECT_EQ(unit.priceCeiling(), 1000u);
-  EXPECT_EQ(unit.price(), 200u);
-  EXPECT_EQ(unit.owner(), 0u);
-  unit.setOwner(3);
-  unit.raisePrice(50);
-  EXPECT_EQ(unit.owner(), 3u);
-  EXPECT_EQ(unit.price(), 250u);
 }
 
 }  // namespace

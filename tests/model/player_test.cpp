@@ -118,23 +118,32 @@ TEST(Interest, TruncatesTheDoublePrecisionProductAndSaturates) {
   }
 }
 
-TEST(Holdings, CountOnlyTheUnitsMarkedWithTheSeat) {
-  std::vector<Item> items = {
-      {"Kampa", 1, 25, 3},   {"Tuoli", 5, 100, 30}, {"Kampa", 1, 25, 3},
-      {"Pallo", 1, 100, 45}, {"Tuoli", 5, 100, 30},
+TEST(Paying, PerUnitIsThePaymentsOneByOne) {
+  struct Case {
+    std::uint32_t money, debt, amount, units;
   };
-  items[1].setOwner(2);
-  items[2].setOwner(1);
-  items[3].setOwner(2);
-  Player second("Bea", 2);
-  second.setMoney(10);
-  second.borrow(5);  // money 15, debt 5
-  EXPECT_EQ(second.itemCount(items), 2u);
-  EXPECT_EQ(second.holdingsValue(items), 75u);
-  EXPECT_EQ(second.netWorth(items), 85);
-  const Player third("Cid", 3);
-  EXPECT_EQ(third.itemCount(items), 0u);
-  EXPECT_EQ(third.holdingsValue(items), 0u);
+  const Case cases[] = {
+      {100, 0, 10, 3},            // paid from cash
+      {30, 0, 10, 3},             // exactly the cash
+      {35, 0, 10, 7},             // cash runs out part of the way
+      {5, 7, 10, 1},              // the first payment already short
+      {0, 0, 10, 4},              // all debt
+      {50, 0, 0, 9},              // nothing to pay
+      {50, 0, 9, 0},              // no units
+      {0, kLargest - 15, 10, 3},  // the debt wraps as one addition after another
+      {kLargest, 0, 3, 1000000},  // every payment in cash
+      {7, 0, kLargest, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.units << " x " << c.amount << " from "
+                                      << c.money << " with debt " << c.debt);
+    Player oneByOne = withAccount(c.money, c.debt);
+    for (std::uint32_t i = 0; i < c.units; ++i) oneByOne.pay(c.amount);
+    Player perUnit = withAccount(c.money, c.debt);
+    perUnit.payPerUnit(c.amount, c.units);
+    EXPECT_EQ(perUnit.money(), oneByOne.money());
+    EXPECT_EQ(perUnit.debt(), oneByOne.debt());
+  }
 }
 
 TEST(Holdings, NetWorthGoesNegativeWhenTheDebtIsLarger) {
@@ -151,9 +160,7 @@ TEST(Holdings, NetWorthGoesNegativeWhenTheDebtIsLarger) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message()
                  << c.money << " - " << c.debt << " + " << c.holdingsPrice);
-    std::vector<Item> items = {{"Kirja", 0, 100, c.holdingsPrice}};
-    items[0].setOwner(1);
-    EXPECT_EQ(withAccount(c.money, c.debt).netWorth(items), c.expected);
+    EXPECT_EQ(withAccount(c.money, c.debt).netWorth(c.holdingsPrice), c.expected);
   }
 }
 

@@ -41,9 +41,9 @@ Game worldOfThreePlayers() {
   game.addItem("Kampa", 1, 25, 20);
   game.addItem("Viivain", 5, 100, 50);
   game.addItem("Viivain", 5, 100, 50);
-  game.items[0].setOwner(1);
-  game.items[1].setOwner(1);
-  game.items[3].setOwner(2);
+  game.setOwner(0, 1);
+  game.setOwner(1, 1);
+  game.setOwner(3, 2);
   game.start(GameSettings{});
   game.players[1].receiveSponsorship(10, 1);
   game.players[1].receiveSponsorship(5, 1);
@@ -51,15 +51,13 @@ Game worldOfThreePlayers() {
   game.players[0].setMoney(100);
   game.players[1].setMoney(200);
   game.players[2].setMoney(300);
-  game.rebuildItemKinds();
   return game;
 }
 
 // The game in four short texts, so that a case names only what it changes
 // and every other part is checked to be as it was.
 struct World {
-  // Per kind: price [floor-ceiling], units, owned units; "uneven" when the
-  // units of the name disagree.
+  // Per kind: price [floor-ceiling], units, owned units.
   std::string items = "Kampa 20 [1-25] x3 (2 owned), Viivain 50 [5-100] x2 (1 owned)";
   // Per player: money/debt.
   std::string accounts = "Aino 100/0, Eero 200/0, Ulla 300/0";
@@ -69,33 +67,18 @@ struct World {
 };
 
 std::string describeItems(const Game& game) {
-  std::vector<std::string> names;
-  for (const Item& unit : game.items) {
-    bool seen = false;
-    for (const std::string& name : names) seen = seen || name == unit.name();
-    if (!seen) names.push_back(unit.name());
-  }
   std::string text;
-  for (const std::string& name : names) {
-    const Item* first = nullptr;
-    int units = 0;
+  for (std::uint32_t k = 0; k < game.itemKinds.size(); ++k) {
+    const ItemKind& kind = game.itemKinds[k];
     int owned = 0;
-    bool uneven = false;
-    for (const Item& unit : game.items) {
-      if (unit.name() != name) continue;
-      if (first == nullptr) first = &unit;
-      uneven = uneven || unit.price() != first->price() ||
-               unit.priceFloor() != first->priceFloor() ||
-               unit.priceCeiling() != first->priceCeiling();
-      ++units;
-      if (unit.owner() != 0) ++owned;
+    for (const Unit& unit : game.units()) {
+      if (unit.kind == k && unit.owner != 0) ++owned;
     }
     if (!text.empty()) text += ", ";
-    text += name + " " + std::to_string(first->price()) + " [" +
-            std::to_string(first->priceFloor()) + "-" +
-            std::to_string(first->priceCeiling()) + "] x" + std::to_string(units) + " (" +
-            std::to_string(owned) + " owned)";
-    if (uneven) text += " uneven";
+    text += kind.name() + " " + std::to_string(kind.price()) + " [" +
+            std::to_string(kind.priceFloor()) + "-" +
+            std::to_string(kind.priceCeiling()) + "] x" +
+            std::to_string(game.unitCount(k)) + " (" + std::to_string(owned) + " owned)";
   }
   return text;
 }
@@ -298,8 +281,6 @@ TEST(SpecialIssue, EverySlotPrintsItsEventBetweenBannerAndRuleAndAppliesIt) {
     EXPECT_EQ(after.accounts, issue.after.accounts);
     EXPECT_EQ(after.rules, issue.after.rules);
     EXPECT_EQ(after.sponsors, issue.after.sponsors);
-    // Kinds brought by the issue join the list only when the next turn rebuilds it.
-    EXPECT_EQ(game.itemKinds.size(), 2u);
   }
 }
 

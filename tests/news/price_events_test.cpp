@@ -19,7 +19,7 @@ using PriceEvent = void (*)(Game&, std::ostream&);
 
 std::vector<std::uint32_t> prices(const Game& game) {
   std::vector<std::uint32_t> result;
-  for (const Item& unit : game.items) result.push_back(unit.price());
+  for (const Unit& unit : game.units()) result.push_back(game.kindOf(unit).price());
   return result;
 }
 
@@ -49,7 +49,6 @@ TEST(PriceEvents, AllUnitsMoveByTheAnnouncedAmountWithinTheirBounds) {
     game.addItem("Kuppi", 1, 100, 5);
     game.addItem("Lusikka", 1, 50, 6);
     game.addItem("Tuoli", 25, 80, 30);
-    game.rebuildItemKinds();
     std::ostringstream out;
     seedRandom(c.seed);
     c.event(game, out);
@@ -94,7 +93,6 @@ TEST(PriceEvents, KindAlreadyAtItsBoundAnnouncesItsTextAndStaysThere) {
     Game game;
     game.addItem("Kampa", 1, 25, c.price);
     game.addItem("Kampa", 1, 25, c.price);
-    game.rebuildItemKinds();
     std::ostringstream out;
     seedRandom(c.seed);
     c.event(game, out);
@@ -128,17 +126,16 @@ TEST(PriceEvents, UnitsOwnedByPlayersMoveWithTheMarketUnitsOfTheirKind) {
     game.addItem("Kampa", 1, 25, 20);
     game.addItem("Viivain", 5, 100, 50);
     game.addItem("Kampa", 1, 25, 20);
-    game.items[1].setOwner(1);
-    game.items[2].setOwner(1);
-    game.items[3].setOwner(2);
-    game.rebuildItemKinds();
+    game.setOwner(1, 1);
+    game.setOwner(2, 1);
+    game.setOwner(3, 2);
     std::ostringstream out;
     seedRandom(c.seed);
     c.event(game, out);
     EXPECT_EQ(prices(game),
               (std::vector<std::uint32_t>{c.kampa, c.kampa, c.viivain, c.kampa}));
-    EXPECT_EQ(game.players[0].holdingsValue(game.items), c.kampa + c.viivain);
-    EXPECT_EQ(game.players[1].holdingsValue(game.items), c.kampa);
+    EXPECT_EQ(game.holdingsValueOf(1), c.kampa + c.viivain);
+    EXPECT_EQ(game.holdingsValueOf(2), c.kampa);
   }
 }
 

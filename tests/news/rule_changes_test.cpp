@@ -19,7 +19,6 @@ using testing::gameWith;
 Game gameWithRules(const GameSettings& settings) {
   Game game = gameWith({"Aino"}, settings);
   game.addItem("Kampa", 1, 25, 20);
-  game.rebuildItemKinds();
   return game;
 }
 

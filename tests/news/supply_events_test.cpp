@@ -48,9 +48,8 @@ TEST(NewItemArrives, DrawsAgainUntilItFindsTheOneNameTheGameLacks) {
     if (draw != 4)
       game.addItem(std::string(kNewNames[draw - 1]), draw, 100 + draw, 10 + draw);
   }
-  game.items[3].setOwner(1);
-  ASSERT_EQ(game.items[3].name(), "Vesilasi");
-  game.rebuildItemKinds();
+  game.setOwner(3, 1);
+  ASSERT_EQ(game.kindOf(game.units()[3]).name(), "Vesilasi");
   const std::uint32_t following = drawAfter(32, 2);
 
   std::ostringstream out;
@@ -58,14 +57,55 @@ TEST(NewItemArrives, DrawsAgainUntilItFindsTheOneNameTheGameLacks) {
   newItemArrives(game, out);
 
   EXPECT_EQ(out.str(), arrivalText("Veturi", 100));
-  ASSERT_EQ(game.items.size(), 10u);
-  const Item& added = game.items.back();
-  EXPECT_EQ(added.name(), "Veturi");
-  EXPECT_EQ(added.priceFloor(), 50u);
-  EXPECT_EQ(added.price(), 100u);
-  EXPECT_EQ(added.priceCeiling(), 1000u);
-  EXPECT_EQ(added.owner(), 0u);
+  ASSERT_EQ(game.units().size(), 10u);
+  const Unit& added = game.units().back();
+  EXPECT_EQ(game.kindOf(added).name(), "Veturi");
+  EXPECT_EQ(game.kindOf(added).priceFloor(), 50u);
+  EXPECT_EQ(game.kindOf(added).price(), 100u);
+  EXPECT_EQ(game.kindOf(added).priceCeiling(), 1000u);
+  EXPECT_EQ(added.owner, 0u);
   EXPECT_EQ(nextRandomDraw(), following);
+}
+
+TEST(NewItemArrives, BringsEachKindOfItsTableWithTheKindsOwnPrices) {
+  struct Row {
+    std::string_view name;
+    std::uint32_t floor, price, ceiling;
+  };
+  const Row table[] = {
+      {"Kaivinkone", 1000, 2000, 10000},
+      {"Sirkkeli", 10, 500, 10000},
+      {"Nuppineula", 1, 2, 3},
+      {"Veturi", 50, 100, 1000},
+      {"Vesilasi", 5, 6, 7},
+      {"Tietokone", 100, 1000, 2000},
+      {"Vauvaistuin", 5, 10, 1000},
+      {"Ompelukone", 1, 50, 1000},
+      {"Omakotitalo", 5000, 10000, 100000},
+      {"Nojatuoli", 10, 100, 1000},
+  };
+  for (const Row& row : table) {
+    SCOPED_TRACE(std::string(row.name));
+    // Every other name of the table exists, at prices none of the rows has,
+    // so the draws end at this row whatever the seed.
+    Game game;
+    for (const Row& other : table) {
+      if (other.name != row.name) game.addItem(std::string(other.name), 7, 77, 17);
+    }
+
+    std::ostringstream out;
+    seedRandom(5);
+    newItemArrives(game, out);
+
+    EXPECT_EQ(out.str(), arrivalText(row.name, row.price));
+    ASSERT_EQ(game.units().size(), 10u);
+    const Unit& added = game.units().back();
+    EXPECT_EQ(game.kindOf(added).name(), row.name);
+    EXPECT_EQ(game.kindOf(added).priceFloor(), row.floor);
+    EXPECT_EQ(game.kindOf(added).price(), row.price);
+    EXPECT_EQ(game.kindOf(added).priceCeiling(), row.ceiling);
+    EXPECT_EQ(added.owner, 0u);
+  }
 }
 
 TEST(NewItemArrives,
@@ -75,7 +115,6 @@ TEST(NewItemArrives,
   for (std::uint32_t draw = 1; draw <= 10; ++draw) {
     game.addItem(std::string(kNewNames[draw - 1]), draw, 100 + draw, 10 + draw);
   }
-  game.rebuildItemKinds();
   const std::uint32_t following = drawAfter(1, 100);
 
   std::ostringstream out;
@@ -83,13 +122,13 @@ TEST(NewItemArrives,
   newItemArrives(game, out);
 
   EXPECT_EQ(out.str(), arrivalText("Omakotitalo", 19));
-  ASSERT_EQ(game.items.size(), 11u);
-  const Item& added = game.items.back();
-  EXPECT_EQ(added.name(), "Omakotitalo");
-  EXPECT_EQ(added.priceFloor(), 9u);
-  EXPECT_EQ(added.price(), 19u);
-  EXPECT_EQ(added.priceCeiling(), 109u);
-  EXPECT_EQ(added.owner(), 0u);
+  ASSERT_EQ(game.units().size(), 11u);
+  const Unit& added = game.units().back();
+  EXPECT_EQ(game.kindOf(added).name(), "Omakotitalo");
+  EXPECT_EQ(game.kindOf(added).priceFloor(), 9u);
+  EXPECT_EQ(game.kindOf(added).price(), 19u);
+  EXPECT_EQ(game.kindOf(added).priceCeiling(), 109u);
+  EXPECT_EQ(added.owner, 0u);
   EXPECT_EQ(nextRandomDraw(), following);
 }
 
@@ -98,8 +137,7 @@ TEST(MayorAddsUnits, AppendsAsManyMarketUnitsAsItAnnouncesAtTheKindsPrices) {
   game.addPlayer("Aino");
   game.addItem("Kampa", 1, 25, 17);
   game.addItem("Viivain", 5, 100, 50);
-  game.items[0].setOwner(1);
-  game.rebuildItemKinds();
+  game.setOwner(0, 1);
 
   std::ostringstream out;
   seedRandom(36);  // Kampa, then 6
@@ -107,15 +145,15 @@ TEST(MayorAddsUnits, AppendsAsManyMarketUnitsAsItAnnouncesAtTheKindsPrices) {
 
   EXPECT_EQ(out.str(), cp850("    Kunnanjohtaja tykkää niin valtavasti esineestä Kampa,\n"
                              "    että laittaa niitä 6 lisää markkinoille. \n"));
-  ASSERT_EQ(game.items.size(), 8u);
-  EXPECT_EQ(game.items[1].name(), "Viivain");
-  for (std::size_t i = 2; i < game.items.size(); ++i) {
+  ASSERT_EQ(game.units().size(), 8u);
+  EXPECT_EQ(game.kindOf(game.units()[1]).name(), "Viivain");
+  for (std::size_t i = 2; i < game.units().size(); ++i) {
     SCOPED_TRACE(::testing::Message() << "unit " << i);
-    EXPECT_EQ(game.items[i].name(), "Kampa");
-    EXPECT_EQ(game.items[i].priceFloor(), 1u);
-    EXPECT_EQ(game.items[i].price(), 17u);
-    EXPECT_EQ(game.items[i].priceCeiling(), 25u);
-    EXPECT_EQ(game.items[i].owner(), 0u);
+    EXPECT_EQ(game.kindOf(game.units()[i]).name(), "Kampa");
+    EXPECT_EQ(game.kindOf(game.units()[i]).priceFloor(), 1u);
+    EXPECT_EQ(game.kindOf(game.units()[i]).price(), 17u);
+    EXPECT_EQ(game.kindOf(game.units()[i]).priceCeiling(), 25u);
+    EXPECT_EQ(game.units()[i].owner, 0u);
   }
 }
 
@@ -153,7 +191,8 @@ TEST(NewItemArrives, NewKindJoinsTheMarketAtItsEndFromTheNextTurnOn) {
             std::string::npos)
       << first.output();
   EXPECT_NE(first.output().find("uusi esine, Nuppineula. \n"), std::string::npos);
-  EXPECT_EQ(game.itemKinds.size(), 2u);
+  ASSERT_EQ(game.itemKinds.size(), 3u);
+  EXPECT_EQ(game.itemKinds.back().name(), "Nuppineula");
 
   // In Eero's turn a one-kind event can already pick it.
   ScriptedConsole second("1\n\n");

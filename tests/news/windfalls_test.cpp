@@ -26,12 +26,11 @@ Game worldOfOwners() {
   game.addPlayer("Eero");
   game.addItem("Viivain", 5, 100, 50);
   for (int i = 0; i < 9; ++i) game.addItem("Kampa", 1, 25, 20);
-  for (std::size_t i = 1; i <= 8; ++i) game.items[i].setOwner(i <= 3 ? 1 : 2);
+  for (std::size_t i = 1; i <= 8; ++i) game.setOwner(i, i <= 3 ? 1 : 2);
   game.start(GameSettings{});
   game.players[0].borrow(5);
   game.players[0].setMoney(10);
   game.players[1].setMoney(100);
-  game.rebuildItemKinds();
   return game;
 }
 
@@ -39,7 +38,6 @@ Game worldOfOwners() {
 Game threePlayersAndAComb() {
   Game game = gameWith({"Aino", "Eero", "Ulla"});
   game.addItem("Kampa", 1, 25, 20);
-  game.rebuildItemKinds();
   return game;
 }
 

@@ -15,15 +15,15 @@ TEST(DefaultCatalogue, AddsFortyFiveMarketUnitsInterleavedByGroup) {
   Game game;
   addDefaultCatalogue(game);
 
-  ASSERT_EQ(game.items.size(), 45u);
+  ASSERT_EQ(game.units().size(), 45u);
   // Ten passes over the three cheap kinds, then five over the dear ones.
   const std::string_view cheap[] = {"Viivotin", "Kampa", "Kirja"};
   const std::string_view dear[] = {"Tuoli", "Pallo", "Televisio"};
-  for (std::size_t i = 0; i < game.items.size(); ++i) {
+  for (std::size_t i = 0; i < game.units().size(); ++i) {
     SCOPED_TRACE(::testing::Message() << "unit " << i);
     const std::string_view expected = i < 30 ? cheap[i % 3] : dear[(i - 30) % 3];
-    EXPECT_EQ(game.items[i].name(), expected);
-    EXPECT_EQ(game.items[i].owner(), 0u);
+    EXPECT_EQ(game.kindOf(game.units()[i]).name(), expected);
+    EXPECT_EQ(game.units()[i].owner, 0u);
   }
 }
 
@@ -39,24 +39,17 @@ TEST(DefaultCatalogue, GivesSixKindsWithTheirPricesAndCounts) {
   };
   Game game;
   addDefaultCatalogue(game);
-  game.rebuildItemKinds();
 
   ASSERT_EQ(game.itemKinds.size(), std::size(kinds));
   for (std::size_t k = 0; k < std::size(kinds); ++k) {
     const Kind& want = kinds[k];
     SCOPED_TRACE(std::string(want.name));
-    const Item& kind = game.itemKinds[k];
+    const ItemKind& kind = game.itemKinds[k];
     EXPECT_EQ(kind.name(), want.name);
-    std::uint32_t units = 0;
-    // Every unit of a kind carries the kind's limits and start price.
-    for (const Item& unit : game.items) {
-      if (unit.name() != want.name) continue;
-      ++units;
-      EXPECT_EQ(unit.priceFloor(), want.floor);
-      EXPECT_EQ(unit.priceCeiling(), want.ceiling);
-      EXPECT_EQ(unit.price(), want.price);
-    }
-    EXPECT_EQ(units, want.units);
+    EXPECT_EQ(kind.priceFloor(), want.floor);
+    EXPECT_EQ(kind.priceCeiling(), want.ceiling);
+    EXPECT_EQ(kind.price(), want.price);
+    EXPECT_EQ(game.unitCount(static_cast<std::uint32_t>(k)), want.units);
   }
 }
 

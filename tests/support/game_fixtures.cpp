@@ -20,12 +20,12 @@ void owe(Player& player, std::uint32_t debt) { setAccount(player, 0, debt); }
 
 std::vector<std::uint32_t> ownersOf(const Game& game) {
   std::vector<std::uint32_t> owners;
-  for (const Item& item : game.items) owners.push_back(item.owner());
+  for (const Unit& unit : game.units()) owners.push_back(unit.owner);
   return owners;
 }
 
 void setOwners(Game& game, const std::vector<std::uint32_t>& owners) {
-  for (std::size_t i = 0; i < owners.size(); ++i) game.items[i].setOwner(owners[i]);
+  for (std::size_t i = 0; i < owners.size(); ++i) game.setOwner(i, owners[i]);
 }
 
 }  // namespace rerizev::testing
