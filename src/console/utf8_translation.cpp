@@ -72,9 +72,10 @@ void Utf8Decoder::finish(std::string& out) {
 }
 
 void Utf8Decoder::complete(std::string& out) {
-  const bool valid = character_ >= kSmallest[length_] && character_ <= 0x10FFFF &&
-                     !(character_ >= 0xD800 && character_ <= 0xDFFF);
-  const std::optional<char> byte = valid ? toCp850(character_) : std::nullopt;
+  // An overlong form is refused even when it spells a letter of the code
+  // page; surrogates and values past U+10FFFF are not in the code page.
+  const bool overlong = character_ < kSmallest[length_];
+  const std::optional<char> byte = overlong ? std::nullopt : toCp850(character_);
   out.push_back(byte.value_or(kUnknown));
   length_ = 0;
 }

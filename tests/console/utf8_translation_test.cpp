@@ -67,6 +67,7 @@ TEST(Utf8Translation, ReadsTypedTextAsCodePage850AndMarksWhatItCannotHold) {
       {"\xC3\xC3\xA4", "?\x84"},  // broken off by another lead byte
       {"\xC0\xAF", "??"},        // a lead byte that never begins a character
       {"\xE0\x80\xAF", "?"},     // an overlong form
+      {"\xE0\x83\xA4", "?"},     // an overlong ä
       {"\xED\xA0\x80", "?"},     // a surrogate
       {"\xF4\x90\x80\x80", "?"},  // beyond U+10FFFF
       {"J\xC3", "J?"},           // cut by the end of input
@@ -96,8 +97,8 @@ class PiecewiseInput : public std::streambuf {
   std::size_t next_ = 0;
 };
 
-TEST(Utf8Translation, JoinsACharacterSplitBetweenTwoReads) {
-  PiecewiseInput raw({"J\xC3", "\xB6r\xC3", "\xB6\n\xE2\x96", "\x91\n"});
+TEST(Utf8Translation, JoinsACharacterSplitBetweenTwoReadsAndMarksOneCutByTheEnd) {
+  PiecewiseInput raw({"J\xC3", "\xB6r\xC3", "\xB6\n\xE2\x96", "\x91\nx\xC3"});
   Utf8Input translated(raw);
   std::istream in(&translated);
   std::string line;
@@ -105,6 +106,9 @@ TEST(Utf8Translation, JoinsACharacterSplitBetweenTwoReads) {
   EXPECT_EQ(line, "J\x94r\x94");
   ASSERT_TRUE(std::getline(in, line));
   EXPECT_EQ(line, "\xB0");
+  // Input that ends inside a character ends with a '?' for it.
+  ASSERT_TRUE(std::getline(in, line));
+  EXPECT_EQ(line, "x?");
   EXPECT_FALSE(std::getline(in, line));
 }
 
