@@ -1,9 +1,9 @@
 // The page around the game. It gives the game a terminal that edits answer
 // lines the way a real terminal does, runs one WebAssembly game per game
 // played, and keeps the game in localStorage (its seed and every answer the
-// game has taken) so that a reloaded page replays it and goes on. The game's
-// rules, texts and screens all live in the WebAssembly: this file passes
-// bytes and keys and never looks inside them.
+// game has taken, a pause's key as null) so that a reloaded page replays it
+// and goes on. The game's rules, texts and screens all live in the
+// WebAssembly: this file passes bytes and keys and never looks inside them.
 (function () {
   "use strict";
 
@@ -15,6 +15,8 @@
   const NOTICES = {
     damaged: "Tallennettua peliä ei voitu jatkaa, joten alkoi uusi peli.",
     otherTab: "Peli jatkuu toisessa välilehdessä, eikä tämä välilehti enää tallenna sitä.",
+    unsaved: "Peliä ei voitu tallentaa, joten sitä ei voi jatkaa sivun uudelleenlatauksen jälkeen.",
+    failed: "Peli pysähtyi virheeseen. Aloita uusi peli.",
     over: "Peli päättyi.",
   };
 
@@ -51,7 +53,9 @@
     notice.textContent = text;
   }
 
-  // ---- The saved game: { format, seed, answers, tab } as JSON text.
+  // ---- The saved game: { format, seed, answers, tab } as JSON text, where
+  // answers holds every line the game has taken, and null for every key
+  // that ended a pause, and tab names the tab that owns the game.
 
   function storage() {
     try {
@@ -64,8 +68,8 @@
   function isRecord(value) {
     return value !== null && typeof value === "object" && value.format === RECORD_FORMAT &&
       Number.isInteger(value.seed) && value.seed >= 0 && value.seed <= 0xFFFFFFFF &&
-      Array.isArray(value.answers) &&
-      value.answers.every((answer) => typeof answer === "string" && !/[\r\n]/.test(answer));
+      Array.isArray(value.answers) && value.answers.every((answer) =>
+        answer === null || (typeof answer === "string" && !/[\r\n]/.test(answer)));
   }
 
   // { record } for a game to continue, {} for none, { damaged: true } for a
@@ -83,13 +87,40 @@
     return { damaged: true };
   }
 
-  function saveRecord(game) {
+  // The tab that wrote the saved game, or null when there is none.
+  function ownerOfSavedGame(store) {
+    try {
+      const value = JSON.parse(store.getItem(STORAGE_KEY));
+      return value && typeof value.tab === "string" ? value.tab : null;
+    } catch (error) {
+      return null;
+    }
+  }
+
+  // Another tab has opened the game (or ended it): this tab's game stops
+  // where it is and is no longer written.
+  function loseGame(game) {
+    game.owner = false;
+    game.frozen = true;
+    say(NOTICES.otherTab);
+  }
+
+  // Writes the game unless another tab has taken it over meanwhile. Storage
+  // that refuses the write (full, say) leaves no older record behind to be
+  // continued by mistake: the game goes on unsaved, and the page says so.
+  function saveRecord(game, opening) {
     const store = storage();
     if (!store || !game.owner) return;
+    if (!opening && ownerOfSavedGame(store) !== tabId) {
+      loseGame(game);
+      return;
+    }
     try {
       store.setItem(STORAGE_KEY, JSON.stringify(game.record));
     } catch (error) {
-      // storage full: the game goes on unsaved
+      game.owner = false;
+      dropRecord();
+      say(NOTICES.unsaved);
     }
   }
 
@@ -98,14 +129,11 @@
     if (store) store.removeItem(STORAGE_KEY);
   }
 
-  // Another tab has opened a game of its own (or ended it): this tab's game
-  // stops where it is, and is no longer written.
   window.addEventListener("storage", (event) => {
     if (event.key !== STORAGE_KEY && event.key !== null) return;
     if (!current || current.over || !current.owner) return;
-    current.owner = false;
-    current.frozen = true;
-    say(NOTICES.otherTab);
+    const store = storage();
+    if (!store || ownerOfSavedGame(store) !== tabId) loseGame(current);
   });
 
   // ---- The game: one WebAssembly instance per game played.
@@ -130,13 +158,14 @@
     };
     current = game;
     term.reset();
-    saveRecord(game);
+    saveRecord(game, true);
     createRerizev({
       arguments: [String(record.seed)],
       readInput: (capacity) => readInput(game, capacity),
       waitForKey: () => waitForKey(game),
       writeOutput: (bytes) => writeOutput(game, bytes),
       gameOver: () => gameOver(game),
+      onAbort: () => gameFailed(game),
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
     }).catch((error) => console.error(error));
@@ -167,8 +196,13 @@
   function nextLine(game) {
     if (game.replay) {
       if (game.replay.length > 0) {
-        // Shown as the terminal showed it when it was typed.
         const line = game.replay.shift();
+        if (line === null) {
+          // A key where the game asks for a line: not this game's record.
+          resumeFailed();
+          return null;
+        }
+        // Shown as the terminal showed it when it was typed.
         game.replayed += line + "\r\n";
         return line;
       }
@@ -207,8 +241,9 @@
     return new Promise((resolve) => {
       if (game.replay) {
         if (game.replay.length > 0) {
-          game.replay.shift();
-          resolve(true);
+          // A line where the game waits for a key: not this game's record.
+          if (game.replay.shift() !== null) resumeFailed();
+          else resolve(true);
           return;
         }
         endReplay(game);
@@ -216,7 +251,7 @@
       const takeKey = () => {
         game.lines = [];
         game.editing = "";
-        remember(game, "");
+        remember(game, null);
         resolve(true);
       };
       if (!game.frozen && (game.lines.length > 0 || game.editing)) {
@@ -256,6 +291,20 @@
     dropRecord();
     startNewGame();
     say(NOTICES.damaged);
+  }
+
+  // The WebAssembly stopped on an error: a replay that fails so is a record
+  // that cannot be continued; a game in play ends where it stands.
+  function gameFailed(game) {
+    if (game !== current) return;
+    if (game.replay) {
+      resumeFailed();
+      return;
+    }
+    game.over = true;
+    if (game.owner) dropRecord();
+    say(NOTICES.failed);
+    newGameButton.focus();
   }
 
   // ---- Typing: echo, Backspace and Enter; a pasted block gives one answer

@@ -98,7 +98,7 @@ class PiecewiseInput : public std::streambuf {
 };
 
 TEST(Utf8Translation, JoinsACharacterSplitBetweenTwoReadsAndMarksOneCutByTheEnd) {
-  PiecewiseInput raw({"J\xC3", "\xB6r\xC3", "\xB6\n\xE2\x96", "\x91\nx\xC3"});
+  PiecewiseInput raw({"J", "\xC3", "\xB6r\xC3", "\xB6\n\xE2\x96", "\x91\nx\xC3"});
   Utf8Input translated(raw);
   std::istream in(&translated);
   std::string line;

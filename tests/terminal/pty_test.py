@@ -129,9 +129,10 @@ class TerminalTest(unittest.TestCase):
         self.assertFalse(waiting[3] & termios.ICANON, "pause waits without Enter")
         self.assertFalse(waiting[3] & termios.ECHO, "the key is not echoed")
 
-        # One key, no Enter, and two more keys typed at once: all are taken by
-        # the pause, so the menu question that follows starts empty.
-        game.send(b"xyz")
+        # One key, no Enter, and many more keys typed at once (more than one
+        # read takes): all are taken by the pause, so the menu question that
+        # follows starts empty.
+        game.send(b"x" * 100)
         after_pause = game.read_until(b"Tee valintasi, Aino: ")
         self.assertTrue(after_pause.startswith(b"\r\n\r\nValitse seuraavista: "))
         self.assertEqual(game.settings_now(), game.settings_before)

@@ -158,6 +158,14 @@ async function main() {
     await page.keyboard.press("Enter");
     text = await waitForText(page, "Tee valintasi, Väinö: ");
     assert.ok(!text.includes("Pelikierros 1 alkaa."), `not cleared:\n${text}`);
+    // Lines typed ahead of a pause end it and are dropped with it.
+    await paste(page, "7\nq\n8\n");
+    text = await waitForText(page, "Press any key to continue . . . \n\nValitse seuraavista:");
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    text = await terminalText(page);
+    assert.ok(!text.includes("VIRHE"), text);
+    assert.ok(text.endsWith("Tee valintasi, Väinö: "), text);
+    assert.deepEqual(JSON.parse(await savedGame(page)).answers.slice(-2), ["7", null]);
     await answer(page, "2");
     await waitForText(page, "Valintasi: ");
     await answer(page, "1");
@@ -231,17 +239,21 @@ async function main() {
     text = await waitForText(second, "Anna pelaajan 1 nimi:");
     assert.ok(text.startsWith("             Vaskelan Rerizev      v.1.0"));
     assert.equal(await notice(second), "Tallennettua peliä ei voitu jatkaa, joten alkoi uusi peli.");
-    // Answers the game cannot take: it ends before they run out.
-    await second.evaluate(() => localStorage.setItem("rerizev.savedGame", JSON.stringify(
-      { format: 1, seed: 7, answers: ["", "ylimääräinen"], tab: "x" })));
-    await second.reload();
-    await waitForText(second, "Anna pelaajan 1 nimi:");
-    assert.equal(await notice(second), "Tallennettua peliä ei voitu jatkaa, joten alkoi uusi peli.");
-    assert.deepEqual(JSON.parse(await savedGame(second)).answers, []);
+    // Answers the game cannot take: more than it takes before it ends, a
+    // line where it waits for a key, a key where it asks for a line.
+    for (const answers of [["", null, "ylimääräinen"], ["", "x"], [null]]) {
+      await second.evaluate((record) => localStorage.setItem("rerizev.savedGame", record),
+                            JSON.stringify({ format: 1, seed: 7, answers: answers, tab: "x" }));
+      await second.reload();
+      await waitForText(second, "Anna pelaajan 1 nimi:");
+      assert.equal(await notice(second), "Tallennettua peliä ei voitu jatkaa, joten alkoi uusi peli.",
+                   JSON.stringify(answers));
+      assert.deepEqual(JSON.parse(await savedGame(second)).answers, []);
+    }
 
     // A saved game of 500 rounds is back at once, on the 501st opening.
     const rounds = [];
-    for (let round = 0; round < 500; ++round) rounds.push("", "1", "");
+    for (let round = 0; round < 500; ++round) rounds.push("", "1", null);
     const longGame = { format: 1, seed: 12345, tab: "x", answers:
       ["Väinö", "", "e", "k", "1", "1000000", "0", "10", "10", "1000", ...rounds] };
     await second.evaluate((record) => localStorage.setItem("rerizev.savedGame", record),
