@@ -26,7 +26,8 @@
   const notice = document.getElementById("notice");
   const confirmBar = document.getElementById("confirm");
 
-  // The terminal: at least 80 x 25, otherwise as large as the window.
+  // The terminal: at least 80 x 25, as large as the window allows, in the
+  // largest font (up to 16 px) at which 80 x 25 still fits a small window.
   const term = new Terminal({
     cols: MIN_COLUMNS,
     rows: MIN_ROWS,
@@ -40,8 +41,15 @@
   term.loadAddon(fitAddon);
   term.open(document.getElementById("terminal"));
   function fitTerminal() {
-    const size = fitAddon.proposeDimensions();
-    if (size) term.resize(Math.max(MIN_COLUMNS, size.cols), Math.max(MIN_ROWS, size.rows));
+    for (let fontSize = 16; fontSize >= 6; --fontSize) {
+      term.options.fontSize = fontSize;
+      const size = fitAddon.proposeDimensions();
+      if (size && size.cols >= MIN_COLUMNS && size.rows >= MIN_ROWS) {
+        term.resize(size.cols, size.rows);
+        return;
+      }
+    }
+    term.resize(MIN_COLUMNS, MIN_ROWS);
   }
   window.addEventListener("resize", fitTerminal);
   fitTerminal();

@@ -131,10 +131,15 @@ async function main() {
     assert.ok(await page.evaluate(() => window.rerizevTerminal.options.screenReaderMode));
     await page.screenshot({ path: path.join(site, "..", "browser-test.png") });
 
-    // The folder plays straight from disk as well.
+    // The folder plays straight from disk as well; in a small window the
+    // font shrinks so that 80 x 25 still fits without scrolling sideways.
     const fromDisk = await browser.newPage();
+    await fromDisk.setViewport({ width: 600, height: 450 });
     await fromDisk.goto(`file://${path.join(site, "index.html")}`);
     await waitForText(fromDisk, "Pelissä on tarkoitus kerätä");
+    const small = await fromDisk.evaluate(() => [window.rerizevTerminal.cols,
+      window.rerizevTerminal.rows, document.documentElement.scrollWidth]);
+    assert.ok(small[0] >= 80 && small[1] >= 25 && small[2] <= 600, `small window: ${small}`);
     await fromDisk.close();
     await page.bringToFront();
 
