@@ -172,8 +172,8 @@
       readInput: (capacity) => readInput(game, capacity),
       waitForKey: () => waitForKey(game),
       writeOutput: (bytes) => writeOutput(game, bytes),
-      gameOver: () => gameOver(game),
-      onAbort: () => gameFailed(game),
+      gameOver: () => endGame(game, NOTICES.over),
+      onAbort: () => endGame(game, NOTICES.failed),
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
     }).catch((error) => console.error(error));
@@ -281,17 +281,19 @@
     if (clearedAt > 0) game.replayed = game.replayed.slice(clearedAt);
   }
 
-  function gameOver(game) {
+  // The game has ended, by itself or stopped by an error in the WebAssembly.
+  // During a replay that means the record is not a game this page left
+  // unfinished (its answers ended the game, or more were saved than it
+  // took). Otherwise the last screen stays and the saved game is dropped.
+  function endGame(game, message) {
     if (game !== current) return;
     if (game.replay) {
-      // The saved answers ended the game, or more were saved than it took:
-      // not a game this page left unfinished.
       resumeFailed();
       return;
     }
     game.over = true;
     if (game.owner) dropRecord();
-    say(NOTICES.over);
+    say(message);
     newGameButton.focus();
   }
 
@@ -299,20 +301,6 @@
     dropRecord();
     startNewGame();
     say(NOTICES.damaged);
-  }
-
-  // The WebAssembly stopped on an error: a replay that fails so is a record
-  // that cannot be continued; a game in play ends where it stands.
-  function gameFailed(game) {
-    if (game !== current) return;
-    if (game.replay) {
-      resumeFailed();
-      return;
-    }
-    game.over = true;
-    if (game.owner) dropRecord();
-    say(NOTICES.failed);
-    newGameButton.focus();
   }
 
   // ---- Typing: echo, Backspace and Enter; a pasted block gives one answer
