@@ -43,7 +43,6 @@ Console::Console(std::istream& in, std::ostream& out, Terminal& terminal)
       reader_(utf8Input_ ? *utf8Input_ : *in.rdbuf(), out_),
       lines_(&reader_) {}
 
-
 std::string Console::readLine() {
   std::string line;
   if (!std::getline(lines_, line)) throw EndOfInput{};
