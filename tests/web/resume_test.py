@@ -74,6 +74,15 @@ class ResumedGame(unittest.TestCase):
                     seen.add(waiting_at(shown))
         self.assertEqual(seen, {"pause", "prompt to continue", "question"})
 
+    def test_a_seed_that_is_not_a_32_bit_number_is_refused(self):
+        for seed in ("abc", "-1", "4294967296"):
+            with self.subTest(seed=seed):
+                run = subprocess.run(["node", FILTER, seed], input=b"Aino\n",
+                                     capture_output=True, timeout=60)
+                self.assertEqual(run.returncode, 2)
+                self.assertEqual(run.stdout, b"")
+                self.assertIn(b"usage:", run.stderr)
+
     def test_the_seed_plays_the_native_game_of_that_second(self):
         if not NATIVE or not shutil.which("faketime"):
             self.skipTest("needs the native program and faketime")
