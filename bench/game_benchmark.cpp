@@ -2,24 +2,21 @@
 // player's turn (status, holdings, a purchase) and a round opening (interest,
 // both tables), over the six kinds of the default catalogue with 45 to
 // 100,000 units, and over 10 to 1,000 players.
-// Output goes to a stream that drops it, so the figures are the game's own.
+// Output goes to an output that drops it, so the figures are the game's own.
 #include <benchmark/benchmark.h>
 
-#include <sstream>
 #include <string>
 
 #include "console/console.hpp"
 #include "console/random.hpp"
+#include "console/string_io.hpp"
 #include "engine/play_turn.hpp"
 #include "engine/round_opening.hpp"
 #include "model/game.hpp"
 #include "setup/catalogue.hpp"
-#include "support/checked_game.hpp"
 
 namespace rerizev {
 namespace {
-
-using testing::DiscardingBuffer;
 
 // `players` players and the default catalogue grown to `units` units, the
 // extra units spread over its six kinds as the newspaper would bring them;
@@ -50,13 +47,12 @@ Game makeGame(std::size_t players, std::size_t units) {
 // (which would flush the caches) is needed between the iterations.
 void BM_PlayerTurn(benchmark::State& state) {
   Game game = makeGame(3, static_cast<std::size_t>(state.range(0)));
-  DiscardingBuffer discard;
-  std::ostream out(&discard);
+  DiscardingOutput out;
   NoTerminal terminal;
   for (auto _ : state) {
     for (const char* answers : {"2\n1\n\n", "3\n1\n\n"}) {
       game.turn = 2;
-      std::istringstream in(answers);
+      StringSource in(answers);
       Console console(in, out, terminal);
       benchmark::DoNotOptimize(playTurn(game, console));
     }
@@ -70,10 +66,9 @@ void BM_RoundOpening(benchmark::State& state) {
   Game game = makeGame(static_cast<std::size_t>(state.range(0)),
                        static_cast<std::size_t>(state.range(1)));
   game.interestRate = 0;
-  DiscardingBuffer discard;
-  std::ostream out(&discard);
+  DiscardingOutput out;
   NoTerminal terminal;
-  std::istringstream in;
+  StringSource in;
   for (auto _ : state) {
     game.interestChargedInRound = 0;
     Console console(in, out, terminal);

@@ -19,14 +19,15 @@ endif()
 # The page's game. It waits for the player through promises (Asyncify), so
 # C++ exceptions are left uncaught here: the page's input never ends, and
 # Asyncify cannot suspend a game inside a catching call. One classic script
-# with the WebAssembly inside, so the site also plays from file://.
+# with the WebAssembly inside, so the site also plays from file://. The
+# smaller allocator suits a game that allocates little and rarely.
 add_executable(rerizev src/web_main.cpp)
 target_link_libraries(rerizev PRIVATE rerizev_core)
 set_target_properties(rerizev PROPERTIES SUFFIX .js)
 target_link_options(rerizev PRIVATE
   -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
   -sMODULARIZE=1 -sEXPORT_NAME=createRerizev
-  -sENVIRONMENT=web -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1)
+  -sENVIRONMENT=web -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1 -sMALLOC=emmalloc)
 
 # The filter: standard input to standard output, bytes passed through
 # untouched, the end of input caught as on every other system.

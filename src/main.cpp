@@ -1,7 +1,4 @@
-#include <iostream>
-#include <ostream>
-
-#include "console/standard_output.hpp"
+#include "console/standard_io.hpp"
 #include "setup/run_game.hpp"
 
 #ifdef _WIN32
@@ -13,12 +10,11 @@ using SystemTerminal = rerizev::PosixTerminal;
 #endif
 
 int main() {
-  std::ios::sync_with_stdio(false);
   // Made first and so ended last: the output is drained before the terminal
   // is put back as it was.
   SystemTerminal terminal;
-  rerizev::StandardOutput standardOutput;
-  std::ostream out(&standardOutput);
-  rerizev::Console console(std::cin, out, terminal);
+  rerizev::StandardOutput output;
+  rerizev::StandardInput input;
+  rerizev::Console console(input, output, terminal);
   return rerizev::runGame(console);
 }

@@ -1,9 +1,6 @@
 // The game on its web page: the page's terminal, and the seed the page gives
 // as the first argument (drawn from the clock for a new game, recorded for a
 // game it continues).
-#include <istream>
-#include <ostream>
-
 #include "console/random.hpp"
 #include "console/web_terminal.hpp"
 #include "setup/run_game.hpp"
@@ -15,9 +12,7 @@ int main(int argc, char** argv) {
   rerizev::WebTerminal terminal;
   rerizev::WebInput input;
   rerizev::WebOutput output;
-  std::istream in(&input);
-  std::ostream out(&output);
-  rerizev::Console console(in, out, terminal);
+  rerizev::Console console(input, output, terminal);
   const int status = rerizev::runGame(console);
   rerizev::announceGameOver();
   return status;

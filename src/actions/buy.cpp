@@ -11,7 +11,7 @@ namespace rerizev {
 
 ActionResult buyItems(Game& game, Console& console) {
   Player& buyer = game.currentPlayer();
-  std::ostream& out = console.out();
+  Output& out = console.out();
 
   // The offer: the kinds with market units the buyer can afford, in order
   // of their first market unit, each with its number of market units.

@@ -2,7 +2,7 @@
 
 namespace rerizev {
 
-void printItemListLine(std::ostream& out, std::size_t position, const ItemKind& kind,
+void printItemListLine(Output& out, std::size_t position, const ItemKind& kind,
                        std::uint32_t count) {
   out << position << ": " << kind.name() << ", " << kind.price() << " euroa/kpl ("
       << count << " kpl)\n";

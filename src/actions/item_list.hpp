@@ -3,15 +3,15 @@
 #pragma once
 
 #include <cstdint>
-#include <ostream>
 
+#include "console/output.hpp"
 #include "model/item.hpp"
 
 namespace rerizev {
 
 // One line of the list: position from 1, the kind's name and price, and how
 // many units of it are on offer.
-void printItemListLine(std::ostream& out, std::size_t position, const ItemKind& kind,
+void printItemListLine(Output& out, std::size_t position, const ItemKind& kind,
                        std::uint32_t count);
 
 }  // namespace rerizev

@@ -9,7 +9,7 @@
 namespace rerizev {
 
 ActionResult sellItems(Game& game, Console& console, const OwnedItems& owned) {
-  std::ostream& out = console.out();
+  Output& out = console.out();
   if (owned.ownedKinds.empty()) {
     out << "VIRHE: Sinulla ei ole esineitä, joita voisit myydä. \n"_cp850;
     return ActionResult::ShowMenuAgain;

@@ -7,7 +7,7 @@
 namespace rerizev {
 
 ActionResult sponsorPlayer(Game& game, Console& console) {
-  std::ostream& out = console.out();
+  Output& out = console.out();
   if (game.players.size() <= 1 || game.currentPlayer().money() == 0) {
     out << "VIRHE: Et voi sponsoroida ketään. \n"_cp850;
     return ActionResult::ShowMenuAgain;

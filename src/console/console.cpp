@@ -1,56 +1,61 @@
 #include "console/console.hpp"
 
-#include <algorithm>
+#include <cstring>
 
 namespace rerizev {
-
-FlushingReader::FlushingReader(std::streambuf& source, std::ostream& out)
-    : source_(source), out_(out) {}
-
-FlushingReader::int_type FlushingReader::underflow() {
-  out_.flush();
-  if (traits_type::eq_int_type(source_.sgetc(), traits_type::eof())) {
-    return traits_type::eof();
-  }
-  // The source holds at least one byte now; take what it has without
-  // asking it for more, so that a terminal or a pipe never blocks here.
-  const std::streamsize wanted = std::clamp<std::streamsize>(
-      source_.in_avail(), 1, static_cast<std::streamsize>(sizeof buffer_));
-  const std::streamsize got = source_.sgetn(buffer_, wanted);
-  setg(buffer_, buffer_, buffer_ + got);
-  return got > 0 ? traits_type::to_int_type(buffer_[0]) : traits_type::eof();
-}
-
 namespace {
 
-std::unique_ptr<Utf8Output> utf8OutputFor(std::ostream& out, Terminal& terminal) {
+std::unique_ptr<Utf8Output> utf8OutputFor(Output& out, Terminal& terminal) {
   if (!terminal.outputIsTerminal() || !terminal.speaksUtf8()) return nullptr;
-  return std::make_unique<Utf8Output>(*out.rdbuf());
+  return std::make_unique<Utf8Output>(out);
 }
 
-std::unique_ptr<Utf8Input> utf8InputFor(std::istream& in, Terminal& terminal) {
+std::unique_ptr<Utf8Input> utf8InputFor(ByteSource& in, Terminal& terminal) {
   if (!terminal.inputIsTerminal() || !terminal.speaksUtf8()) return nullptr;
-  return std::make_unique<Utf8Input>(*in.rdbuf());
+  return std::make_unique<Utf8Input>(in);
 }
 
 }  // namespace
 
-Console::Console(std::istream& in, std::ostream& out, Terminal& terminal)
+Console::Console(ByteSource& in, Output& out, Terminal& terminal)
     : utf8Output_(utf8OutputFor(out, terminal)),
       utf8Input_(utf8InputFor(in, terminal)),
-      out_(utf8Output_ ? utf8Output_.get() : out.rdbuf()),
-      terminal_(terminal),
-      reader_(utf8Input_ ? *utf8Input_ : *in.rdbuf(), out_),
-      lines_(&reader_) {}
+      out_(utf8Output_ ? *utf8Output_ : out),
+      in_(utf8Input_ ? *utf8Input_ : in),
+      terminal_(terminal) {}
+
+bool Console::fill() {
+  if (ended_) return false;
+  out_.flush();
+  begin_ = 0;
+  end_ = in_.read(buffer_, sizeof buffer_);
+  ended_ = end_ == 0;
+  return !ended_;
+}
 
 std::string Console::readLine() {
   std::string line;
-  if (!std::getline(lines_, line)) throw EndOfInput{};
+  for (;;) {
+    const char* const from = buffer_ + begin_;
+    const std::size_t unread = end_ - begin_;
+    const auto* newline = static_cast<const char*>(std::memchr(from, '\n', unread));
+    if (newline != nullptr) {
+      line.append(from, newline);
+      begin_ += static_cast<std::size_t>(newline - from) + 1;
+      break;
+    }
+    line.append(from, unread);
+    begin_ = end_;
+    if (!fill()) {
+      if (line.empty()) throw EndOfInput{};
+      break;
+    }
+  }
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return line;
 }
 
-void Terminal::clearScreen(std::ostream& out) { out << "\x1b[H\x1b[2J\x1b[3J"; }
+void Terminal::clearScreen(Output& out) { out << "\x1b[H\x1b[2J\x1b[3J"; }
 
 void Console::clearScreen() {
   if (terminal_.outputIsTerminal()) terminal_.clearScreen(out_);

@@ -1,15 +1,15 @@
 // The game's one seam to the outside world: every answer is read, every text
 // written, the screen cleared and every key waited for through a Console.
-// Tests build one over string streams and a terminal that is no terminal, so
+// Tests build one over strings and a terminal that is no terminal, so
 // a whole game runs in-process and its exact output bytes can be compared.
 #pragma once
 
-#include <istream>
+#include <cstddef>
 #include <memory>
-#include <ostream>
-#include <streambuf>
 #include <string>
 
+#include "console/byte_source.hpp"
+#include "console/output.hpp"
 #include "console/utf8_translation.hpp"
 
 namespace rerizev {
@@ -34,7 +34,7 @@ class Terminal {
   // Clears the screen and its scrollback and homes the cursor. Called only
   // when outputIsTerminal(). Writes the ANSI sequences to `out` unless a
   // terminal clears in its own way, which flushes `out` first.
-  virtual void clearScreen(std::ostream& out);
+  virtual void clearScreen(Output& out);
 };
 
 // Stands for a pipe or a file on both sides: no clearing, line-read pauses.
@@ -45,36 +45,22 @@ class NoTerminal final : public Terminal {
   bool waitForKey() override { return false; }
 };
 
-// Hands on the input in whatever pieces its source delivers, and flushes the
-// output each time it must go back to the source: everything written reaches
-// the screen before the game can block on input, and the number of writes
-// follows the reads of input, not the number of lines.
-class FlushingReader final : public std::streambuf {
- public:
-  FlushingReader(std::streambuf& source, std::ostream& out);
-
- protected:
-  int_type underflow() override;
-
- private:
-  std::streambuf& source_;
-  std::ostream& out_;
-  char buffer_[8192];
-};
-
 class Console {
  public:
   // Writes through to `out` and reads from `in`; a side that is a terminal
   // speaking UTF-8 is translated from and to code page 850, chosen here once.
-  Console(std::istream& in, std::ostream& out, Terminal& terminal);
+  Console(ByteSource& in, Output& out, Terminal& terminal);
 
-  // Where every text of the game is written. Lines end with '\n'; the stream
+  // Where every text of the game is written. Lines end with '\n'; the output
   // is flushed only before reads and waits, never per line.
-  std::ostream& out() { return out_; }
+  Output& out() { return out_; }
 
   // One answer line without its line feed and without one trailing carriage
   // return. A last line without a line feed is still a line. The output is
-  // flushed first whenever the input must be read from its source.
+  // flushed first whenever the input must be read from its source, and the
+  // source is asked only for what has arrived, so that everything written
+  // reaches the screen before the game can block on input, and the number
+  // of writes follows the reads of input, not the number of lines.
   // Throws EndOfInput when input has ended with no further byte.
   std::string readLine();
 
@@ -86,13 +72,20 @@ class Console {
   void pause();
 
  private:
+  // Reads what has arrived into the empty buffer; false when input has
+  // ended, and from then on without asking the source again.
+  bool fill();
+
   // Present only for a side that is a UTF-8 terminal.
   std::unique_ptr<Utf8Output> utf8Output_;
   std::unique_ptr<Utf8Input> utf8Input_;
-  std::ostream out_;
+  Output& out_;
+  ByteSource& in_;
   Terminal& terminal_;
-  FlushingReader reader_;
-  std::istream lines_;
+  char buffer_[8192];
+  std::size_t begin_ = 0;  // the unread bytes of the buffer
+  std::size_t end_ = 0;
+  bool ended_ = false;
 };
 
 }  // namespace rerizev

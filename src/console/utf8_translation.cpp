@@ -80,38 +80,40 @@ void Utf8Decoder::complete(std::string& out) {
   length_ = 0;
 }
 
-Utf8Output::Utf8Output(std::streambuf& sink) : OutputBuffer(4096), sink_(sink) {}
+Utf8Output::Utf8Output(Output& sink) : Output(4096), sink_(sink) {}
 
 Utf8Output::~Utf8Output() { drain(); }
 
 void Utf8Output::emit(const char* bytes, std::size_t count) {
   translated_.clear();
   for (std::size_t i = 0; i < count; ++i) appendUtf8(bytes[i], translated_);
-  sink_.sputn(translated_.data(), static_cast<std::streamsize>(translated_.size()));
+  sink_ << translated_;
 }
 
-int Utf8Output::sync() {
-  OutputBuffer::sync();
-  return sink_.pubsync();
+void Utf8Output::flush() {
+  drain();
+  sink_.flush();
 }
 
-Utf8Input::Utf8Input(std::streambuf& source) : source_(source) {}
+Utf8Input::Utf8Input(ByteSource& source) : source_(source) {}
 
-Utf8Input::int_type Utf8Input::underflow() {
-  decoded_.clear();
-  while (decoded_.empty()) {
-    if (traits_type::eq_int_type(source_.sgetc(), traits_type::eof())) {
-      decoder_.finish(decoded_);
-      if (decoded_.empty()) return traits_type::eof();
-      break;
+std::size_t Utf8Input::read(char* buffer, std::size_t capacity) {
+  if (handed_ == decoded_.size()) {
+    decoded_.clear();
+    handed_ = 0;
+    while (decoded_.empty() && !ended_) {
+      const std::size_t got = source_.read(raw_, sizeof raw_);
+      if (got == 0) {
+        ended_ = true;
+        decoder_.finish(decoded_);
+      }
+      for (std::size_t i = 0; i < got; ++i) decoder_.decode(raw_[i], decoded_);
     }
-    const std::streamsize wanted = std::clamp<std::streamsize>(
-        source_.in_avail(), 1, static_cast<std::streamsize>(sizeof raw_));
-    const std::streamsize got = source_.sgetn(raw_, wanted);
-    for (std::streamsize i = 0; i < got; ++i) decoder_.decode(raw_[i], decoded_);
   }
-  setg(decoded_.data(), decoded_.data(), decoded_.data() + decoded_.size());
-  return traits_type::to_int_type(decoded_[0]);
+  const std::size_t count = std::min(capacity, decoded_.size() - handed_);
+  decoded_.copy(buffer, count, handed_);
+  handed_ += count;
+  return count;
 }
 
 }  // namespace rerizev

@@ -6,10 +6,10 @@
 #pragma once
 
 #include <cstddef>
-#include <streambuf>
 #include <string>
 
-#include "console/output_buffer.hpp"
+#include "console/byte_source.hpp"
+#include "console/output.hpp"
 
 namespace rerizev {
 
@@ -38,34 +38,34 @@ class Utf8Decoder {
 // Writes code page 850 into it, UTF-8 comes out into the sink. Flushing it
 // translates what it holds and flushes the sink; destroying it translates
 // what it holds and leaves the sink's own flushing to the sink.
-class Utf8Output final : public OutputBuffer {
+class Utf8Output final : public Output {
  public:
-  explicit Utf8Output(std::streambuf& sink);
+  explicit Utf8Output(Output& sink);
   ~Utf8Output() override;
+  void flush() override;
 
  protected:
   void emit(const char* bytes, std::size_t count) override;
-  int sync() override;
 
  private:
-  std::streambuf& sink_;
+  Output& sink_;
   std::string translated_;
 };
 
-// Reads UTF-8 from the source and hands on code page 850. Like the console's
-// reader it takes what the source already holds, and waits for more only to
-// complete a character cut at the end of a read.
-class Utf8Input final : public std::streambuf {
+// Reads UTF-8 from the source and hands on code page 850. Like the source
+// it takes what has arrived, and waits for more only to complete a
+// character cut at the end of a read.
+class Utf8Input final : public ByteSource {
  public:
-  explicit Utf8Input(std::streambuf& source);
-
- protected:
-  int_type underflow() override;
+  explicit Utf8Input(ByteSource& source);
+  std::size_t read(char* buffer, std::size_t capacity) override;
 
  private:
-  std::streambuf& source_;
+  ByteSource& source_;
   Utf8Decoder decoder_;
-  std::string decoded_;
+  std::string decoded_;  // translated and not yet handed on
+  std::size_t handed_ = 0;
+  bool ended_ = false;
   char raw_[4096];
 };
 

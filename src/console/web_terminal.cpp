@@ -30,14 +30,12 @@ namespace rerizev {
 
 bool WebTerminal::waitForKey() { return rerizev_wait_for_key() != 0; }
 
-WebInput::int_type WebInput::underflow() {
-  const int got = rerizev_read_input(buffer_, static_cast<int>(sizeof buffer_));
-  if (got <= 0) return traits_type::eof();
-  setg(buffer_, buffer_, buffer_ + got);
-  return traits_type::to_int_type(buffer_[0]);
+std::size_t WebInput::read(char* buffer, std::size_t capacity) {
+  const int got = rerizev_read_input(buffer, static_cast<int>(capacity));
+  return got > 0 ? static_cast<std::size_t>(got) : 0;
 }
 
-WebOutput::WebOutput() : OutputBuffer(64 * 1024) {}
+WebOutput::WebOutput() : Output(64 * 1024) {}
 
 WebOutput::~WebOutput() { drain(); }
 

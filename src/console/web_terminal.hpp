@@ -7,10 +7,10 @@
 #pragma once
 
 #include <cstddef>
-#include <streambuf>
 
+#include "console/byte_source.hpp"
 #include "console/console.hpp"
-#include "console/output_buffer.hpp"
+#include "console/output.hpp"
 
 namespace rerizev {
 
@@ -24,16 +24,13 @@ class WebTerminal final : public Terminal {
 };
 
 // The lines the player has typed, in the pieces the console asks for.
-class WebInput final : public std::streambuf {
- protected:
-  int_type underflow() override;
-
- private:
-  char buffer_[4096];
+class WebInput final : public ByteSource {
+ public:
+  std::size_t read(char* buffer, std::size_t capacity) override;
 };
 
 // The game's output, handed to the page whenever it is flushed.
-class WebOutput final : public OutputBuffer {
+class WebOutput final : public Output {
  public:
   WebOutput();
   ~WebOutput() override;

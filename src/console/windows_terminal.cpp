@@ -98,7 +98,7 @@ bool WindowsTerminal::waitForKey() {
   return true;
 }
 
-void WindowsTerminal::clearScreen(std::ostream& out) {
+void WindowsTerminal::clearScreen(Output& out) {
   out.flush();
   const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
   CONSOLE_SCREEN_BUFFER_INFO info{};

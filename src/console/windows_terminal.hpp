@@ -5,9 +5,8 @@
 // Created once, by main, before anything is read or written.
 #pragma once
 
-#include <ostream>
-
 #include "console/console.hpp"
+#include "console/output.hpp"
 
 namespace rerizev {
 
@@ -23,7 +22,7 @@ class WindowsTerminal final : public Terminal {
   bool outputIsTerminal() override;
   bool inputIsTerminal() override;
   bool waitForKey() override;
-  void clearScreen(std::ostream& out) override;
+  void clearScreen(Output& out) override;
 
  private:
   bool outputIsConsole_;

@@ -43,7 +43,7 @@ constexpr MenuEntry kMenu[] = {
 };
 
 void printStatus(Game& game, Player& player, std::uint32_t holdingsValue,
-                 std::ostream& out) {
+                 Output& out) {
   out << "Vuorossa pelaaja " << game.turn << ": " << player.name() << ".\n"
       << "\nTilanteesi: \n\n"
       << "    Rahat:          " << player.money() << " e \n"
@@ -56,7 +56,7 @@ void printStatus(Game& game, Player& player, std::uint32_t holdingsValue,
   }
 }
 
-void printHoldings(const Game& game, const OwnedItems& owned, std::ostream& out) {
+void printHoldings(const Game& game, const OwnedItems& owned, Output& out) {
   if (owned.ownedKinds.empty()) return;
   out << "\n    Esine:               Määrä:    Hinta/kpl:    Hinta:\n"_cp850
       << "    --------------------------------------------------------\n";
@@ -73,7 +73,7 @@ void printHoldings(const Game& game, const OwnedItems& owned, std::ostream& out)
 }  // namespace
 
 void playPlayerTurn(Game& game, Console& console) {
-  std::ostream& out = console.out();
+  Output& out = console.out();
   console.clearScreen();
   Player& player = game.currentPlayer();
   const OwnedItems owned = collectOwnedItems(game, game.turn);

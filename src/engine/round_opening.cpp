@@ -8,7 +8,7 @@ namespace {
 
 constexpr std::uint32_t kDebtLimit = 1000000;
 
-void chargeInterestOncePerRound(Game& game, std::ostream& out) {
+void chargeInterestOncePerRound(Game& game, Output& out) {
   if (game.round <= 1 || game.interestChargedInRound == game.round) return;
   out << "Pelaajien velat kasvoivat korkoa " << game.interestRate << " prosenttia.\n";
   for (Player& player : game.players) player.addInterest(game.interestRate);
@@ -18,7 +18,7 @@ void chargeInterestOncePerRound(Game& game, std::ostream& out) {
 }  // namespace
 
 RoundOpening openRound(Game& game, Console& console) {
-  std::ostream& out = console.out();
+  Output& out = console.out();
   console.clearScreen();
   out << "Pelikierros " << game.round
       << " alkaa.          Rahamäärä, jolla voittaa pelin: "_cp850 << game.winningSum

@@ -7,7 +7,7 @@
 
 namespace rerizev {
 
-void printStandings(std::ostream& out, const Game& game) {
+void printStandings(Output& out, const Game& game) {
   out << "Tilanne: \n\n"
       << "    Pelaaja:               Rahaa:   Velkaa:  Esineitä:  Varallisuus:\n"_cp850
       << "    ---------------------------------------------------------------------\n";
@@ -18,7 +18,7 @@ void printStandings(std::ostream& out, const Game& game) {
   }
 }
 
-void printMarket(std::ostream& out, const Game& game) {
+void printMarket(Output& out, const Game& game) {
   out << "Esineet: \n\n"
       << "    Esine:               Lukumäärä:     Hinta:    Hinta-alue: \n"_cp850
       << "    ------------------------------------------------------------------------\n";

@@ -3,13 +3,12 @@
 // stock, price and price range). Pure output; columns are never cut.
 #pragma once
 
-#include <ostream>
-
+#include "console/output.hpp"
 #include "model/game.hpp"
 
 namespace rerizev {
 
-void printStandings(std::ostream& out, const Game& game);
-void printMarket(std::ostream& out, const Game& game);
+void printStandings(Output& out, const Game& game);
+void printMarket(Output& out, const Game& game);
 
 }  // namespace rerizev

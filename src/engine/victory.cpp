@@ -32,7 +32,7 @@ Player* findWinner(Game& game) {
 }
 
 void showVictory(Game& game, Player& winner, Console& console) {
-  std::ostream& out = console.out();
+  Output& out = console.out();
   console.clearScreen();
   out << '\n';
   printStandings(out, game);

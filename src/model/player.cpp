@@ -109,7 +109,7 @@ void Player::sortSponsors() {
       [](const Sponsorship& a, const Sponsorship& b) { return a.sponsor < b.sponsor; });
 }
 
-void Player::printSponsorList(std::ostream& out, const std::vector<Player>& players) {
+void Player::printSponsorList(Output& out, const std::vector<Player>& players) {
   mergeSponsors();
   sortSponsors();
   for (const Sponsorship& record : sponsors_) {
@@ -119,7 +119,7 @@ void Player::printSponsorList(std::ostream& out, const std::vector<Player>& play
   }
 }
 
-void Player::printSponsorNames(std::ostream& out, const std::vector<Player>& players) {
+void Player::printSponsorNames(Output& out, const std::vector<Player>& players) {
   mergeSponsors();
   sortSponsors();
   std::vector<const Player*> givers;

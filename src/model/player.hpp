@@ -5,9 +5,10 @@
 #pragma once
 
 #include <cstdint>
-#include <ostream>
 #include <string>
 #include <vector>
+
+#include "console/output.hpp"
 
 namespace rerizev {
 
@@ -60,9 +61,9 @@ class Player {
   // first giving. The list stays merged.
   void mergeSponsors();
   // One line per giver, in seat order: four spaces, label, " (", amount, " e)".
-  void printSponsorList(std::ostream& out, const std::vector<Player>& players);
+  void printSponsorList(Output& out, const std::vector<Player>& players);
   // The givers' names in seat order as one running sentence, no line end.
-  void printSponsorNames(std::ostream& out, const std::vector<Player>& players);
+  void printSponsorNames(Output& out, const std::vector<Player>& players);
   // Every distinct giver receives the amount once.
   void rewardSponsors(std::uint32_t amount, std::vector<Player>& players);
   // The player in `seat` has left: its gifts are dropped and the givers

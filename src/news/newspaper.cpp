@@ -50,13 +50,13 @@ constexpr std::array<NewspaperEvent, 26> kNewspaperSlots = {
 };
 
 // Nothing happens: one of six texts on the journalists' absence.
-void journalistsAway(Game&, std::ostream& out) {
+void journalistsAway(Game&, Output& out) {
   out << kAbsenceTexts[random(1, 6) - 1] << '\n';
 }
 
 struct EventOperation {
   NewspaperEvent event;
-  void (*run)(Game&, std::ostream&);
+  void (*run)(Game&, Output&);
 };
 
 // One operation per event, in the order of the enumeration.
@@ -91,14 +91,14 @@ static_assert(operationsFollowTheEnumeration());
 
 // Prints the event's lines and applies it, drawing its own random numbers.
 // Every event ends its last line except winningSumRises.
-void runNewspaperEvent(NewspaperEvent event, Game& game, std::ostream& out) {
+void runNewspaperEvent(NewspaperEvent event, Game& game, Output& out) {
   kEventOperations[static_cast<std::size_t>(event)].run(game, out);
 }
 
 }  // namespace
 
 ActionResult readNewspaper(Game& game, Console& console) {
-  std::ostream& out = console.out();
+  Output& out = console.out();
   console.clearScreen();
   out << "\n                     VASKELALEHDEN ERIKOISNUMERO!!!    \n" << kRule << '\n';
   runNewspaperEvent(kNewspaperSlots[random(1, 26) - 1], game, out);

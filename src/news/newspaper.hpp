@@ -3,8 +3,6 @@
 // Reading it is the player's whole turn.
 #pragma once
 
-#include <ostream>
-
 #include "actions/action.hpp"
 #include "console/console.hpp"
 #include "model/game.hpp"

@@ -6,20 +6,20 @@
 
 namespace rerizev {
 
-void pricesRise(Game& game, std::ostream& out) {
+void pricesRise(Game& game, Output& out) {
   const std::uint32_t amount = random(2, 10);
   out << "    Kaikkien esineiden hinnat nousevat " << amount << " euroa.\n";
   for (ItemKind& kind : game.itemKinds) kind.raisePrice(amount);
 }
 
-void pricesCrash(Game& game, std::ostream& out) {
+void pricesCrash(Game& game, Output& out) {
   const std::uint32_t amount = random(2, 10);
   out << "    Hintaromahdus! Kaikkien esineiden hinnat laskevat " << amount
       << " euroa.\n";
   for (ItemKind& kind : game.itemKinds) kind.lowerPrice(amount);
 }
 
-void presidentRaisesPrice(Game& game, std::ostream& out) {
+void presidentRaisesPrice(Game& game, Output& out) {
   ItemKind& kind = game.itemKinds[drawKind(game)];
   const std::uint32_t amount = random(1, kind.priceCeiling() - kind.price());
   out << "    Presidentti on huolissaan tuotteen " << kind.name()
@@ -28,7 +28,7 @@ void presidentRaisesPrice(Game& game, std::ostream& out) {
   kind.raisePrice(amount);
 }
 
-void ministerLowersPrice(Game& game, std::ostream& out) {
+void ministerLowersPrice(Game& game, Output& out) {
   ItemKind& kind = game.itemKinds[drawKind(game)];
   const std::uint32_t amount = random(1, kind.price() - kind.priceFloor());
   out << "    Valtionvarainministeri päättää alentaa esineen "_cp850 << kind.name()
@@ -37,7 +37,7 @@ void ministerLowersPrice(Game& game, std::ostream& out) {
   kind.lowerPrice(amount);
 }
 
-void priceToFloor(Game& game, std::ostream& out) {
+void priceToFloor(Game& game, Output& out) {
   ItemKind& kind = game.itemKinds[drawKind(game)];
   out << "    ERITYISEN PAHA LAMA!!!!!!!!!!!!! \n"
       << "    Esineen " << kind.name() << " hinta\n"
@@ -45,7 +45,7 @@ void priceToFloor(Game& game, std::ostream& out) {
   kind.setPrice(kind.priceFloor());
 }
 
-void priceToCeiling(Game& game, std::ostream& out) {
+void priceToCeiling(Game& game, Output& out) {
   ItemKind& kind = game.itemKinds[drawKind(game)];
   out << "    VOI VALTAVAA!!!!!!!!!!!!! \n"
       << "    Esineen " << kind.name() << " hinta\n"

@@ -3,17 +3,16 @@
 // where the ceiling or the floor cuts it. Called only by the special issue.
 #pragma once
 
-#include <ostream>
-
+#include "console/output.hpp"
 #include "model/game.hpp"
 
 namespace rerizev {
 
-void pricesRise(Game& game, std::ostream& out);
-void pricesCrash(Game& game, std::ostream& out);
-void presidentRaisesPrice(Game& game, std::ostream& out);
-void ministerLowersPrice(Game& game, std::ostream& out);
-void priceToFloor(Game& game, std::ostream& out);
-void priceToCeiling(Game& game, std::ostream& out);
+void pricesRise(Game& game, Output& out);
+void pricesCrash(Game& game, Output& out);
+void presidentRaisesPrice(Game& game, Output& out);
+void ministerLowersPrice(Game& game, Output& out);
+void priceToFloor(Game& game, Output& out);
+void priceToCeiling(Game& game, Output& out);
 
 }  // namespace rerizev

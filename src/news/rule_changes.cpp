@@ -16,13 +16,13 @@ void raiseSetting(std::uint32_t& setting, std::uint32_t amount) {
   setting = amount > kLargest - setting ? kLargest : setting + amount;
 }
 
-void printNewInterestRate(const Game& game, std::ostream& out) {
+void printNewInterestRate(const Game& game, Output& out) {
   out << "    Uusi korkoprosentti on siis " << game.interestRate << "%. \n";
 }
 
 }  // namespace
 
-void winningSumRises(Game& game, std::ostream& out) {
+void winningSumRises(Game& game, Output& out) {
   const std::uint32_t amount = random(1, game.winningSum / 10);
   raiseSetting(game.winningSum, amount);
   out << "    Maatilan omistaja Eino Pöllö on huolissaan pelin lyhyydestä. \n"_cp850
@@ -31,14 +31,14 @@ void winningSumRises(Game& game, std::ostream& out) {
       << " euroa.";
 }
 
-void interestRises(Game& game, std::ostream& out) {
+void interestRises(Game& game, Output& out) {
   const std::uint32_t amount = random(1, 5);
   raiseSetting(game.interestRate, amount);
   out << "    Korkotaso kohoaa " << amount << " prosenttiyksikköä.\n"_cp850;
   printNewInterestRate(game, out);
 }
 
-void interestFalls(Game& game, std::ostream& out) {
+void interestFalls(Game& game, Output& out) {
   std::uint32_t amount = random(1, 5);
   if (game.interestRate == 0) {
     amount = 0;
@@ -50,7 +50,7 @@ void interestFalls(Game& game, std::ostream& out) {
   printNewInterestRate(game, out);
 }
 
-void tradeLimitsRise(Game& game, std::ostream& out) {
+void tradeLimitsRise(Game& game, Output& out) {
   const std::uint32_t buyIncrease = random(1, 10);
   const std::uint32_t sellIncrease = random(1, 10);
   raiseSetting(game.maxBuy, buyIncrease);
@@ -63,7 +63,7 @@ void tradeLimitsRise(Game& game, std::ostream& out) {
       << "    Eli nyt vain ostorynnäkköön!!\n"_cp850;
 }
 
-void loanLimitRises(Game& game, std::ostream& out) {
+void loanLimitRises(Game& game, Output& out) {
   raiseSetting(game.maxLoan, random(100, 1000));
   out << "    Lainaa voi tästä lähtien ottaa max. "_cp850 << game.maxLoan << " euroa. \n"
       << "    Että siitä vaan velkaa ottamaan. \n"_cp850;

@@ -3,18 +3,17 @@
 // interest rate ever falls. Called only by the special issue.
 #pragma once
 
-#include <ostream>
-
+#include "console/output.hpp"
 #include "model/game.hpp"
 
 namespace rerizev {
 
 // Leaves its last line open: the closing rule follows it directly.
-void winningSumRises(Game& game, std::ostream& out);
-void interestRises(Game& game, std::ostream& out);
+void winningSumRises(Game& game, Output& out);
+void interestRises(Game& game, Output& out);
 // Never below 1 %; a rate of 0 stays 0 and the fall announced is 0.
-void interestFalls(Game& game, std::ostream& out);
-void tradeLimitsRise(Game& game, std::ostream& out);
-void loanLimitRises(Game& game, std::ostream& out);
+void interestFalls(Game& game, Output& out);
+void tradeLimitsRise(Game& game, Output& out);
+void loanLimitRises(Game& game, Output& out);
 
 }  // namespace rerizev

@@ -48,7 +48,7 @@ const NewItemRow& drawNewItemRow(const Game& game) {
 
 }  // namespace
 
-void newItemArrives(Game& game, std::ostream& out) {
+void newItemArrives(Game& game, Output& out) {
   out << "    Markkinoille tulee uusi esine, ";
   const NewItemRow& row = drawNewItemRow(game);
   // A kind the game already has gets one more unit at its current price.
@@ -65,7 +65,7 @@ void newItemArrives(Game& game, std::ostream& out) {
       << "    parilla vapaapäivällä. \n"_cp850;
 }
 
-void mayorAddsUnits(Game& game, std::ostream& out) {
+void mayorAddsUnits(Game& game, Output& out) {
   const std::uint32_t drawn = drawKind(game);
   const ItemKind& kind = game.itemKinds[drawn];
   const std::uint32_t count = random(3, 10);

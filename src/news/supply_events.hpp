@@ -3,13 +3,12 @@
 // prices. Units are only ever added. Called only by the special issue.
 #pragma once
 
-#include <ostream>
-
+#include "console/output.hpp"
 #include "model/game.hpp"
 
 namespace rerizev {
 
-void newItemArrives(Game& game, std::ostream& out);
-void mayorAddsUnits(Game& game, std::ostream& out);
+void newItemArrives(Game& game, Output& out);
+void mayorAddsUnits(Game& game, Output& out);
 
 }  // namespace rerizev

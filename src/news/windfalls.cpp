@@ -8,7 +8,7 @@
 
 namespace rerizev {
 
-void depressionLevy(Game& game, std::ostream& out) {
+void depressionLevy(Game& game, Output& out) {
   const std::uint32_t drawn = drawKind(game);
   const ItemKind& kind = game.itemKinds[drawn];
   const std::uint32_t amount = random(1, 10);
@@ -22,7 +22,7 @@ void depressionLevy(Game& game, std::ostream& out) {
   }
 }
 
-void ownerBonus(Game& game, std::ostream& out) {
+void ownerBonus(Game& game, Output& out) {
   const std::uint32_t drawn = drawKind(game);
   const ItemKind& kind = game.itemKinds[drawn];
   const std::uint32_t amount = random(1, 10);
@@ -38,7 +38,7 @@ void ownerBonus(Game& game, std::ostream& out) {
   }
 }
 
-void ministerGift(Game& game, std::ostream& out) {
+void ministerGift(Game& game, Output& out) {
   const auto seats = static_cast<std::uint32_t>(game.players.size());
   Player& chosen = game.players[random(0, seats - 1)];
   const std::uint32_t amount = random(10, 100);
@@ -49,7 +49,7 @@ void ministerGift(Game& game, std::ostream& out) {
   chosen.addMoney(amount);
 }
 
-void sponsorReward(Game& game, std::ostream& out) {
+void sponsorReward(Game& game, Output& out) {
   const std::uint32_t amount = random(5, 50);
   out << "    Kunnantalon sihteeri antaa kaikille sponsoreille " << amount << " euroa \n"
       << "    riihikuivaa käteistä!!!\n"_cp850;

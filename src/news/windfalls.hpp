@@ -3,15 +3,14 @@
 // only give. Called only by the special issue.
 #pragma once
 
-#include <ostream>
-
+#include "console/output.hpp"
 #include "model/game.hpp"
 
 namespace rerizev {
 
-void depressionLevy(Game& game, std::ostream& out);
-void ownerBonus(Game& game, std::ostream& out);
-void ministerGift(Game& game, std::ostream& out);
-void sponsorReward(Game& game, std::ostream& out);
+void depressionLevy(Game& game, Output& out);
+void ownerBonus(Game& game, Output& out);
+void ministerGift(Game& game, Output& out);
+void sponsorReward(Game& game, Output& out);
 
 }  // namespace rerizev

@@ -14,7 +14,7 @@ namespace {
 constexpr std::string_view kSeparator =
     "-------------------------------------------------------------------------------\n";
 
-void printWelcome(std::ostream& out) {
+void printWelcome(Output& out) {
   out << "             Vaskelan Rerizev      v.1.0    \n"
       << kSeparator
       << "Tervetuloa pelaamaan Vaskelan Rerizev -peliä. Pelissä on tarkoitus kerätä \n"_cp850

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "console/string_io.hpp"
 #include "support/game_fixtures.hpp"
 #include "support/game_script.hpp"
 
@@ -108,7 +108,7 @@ TEST_F(Sponsoring, EveryGiftIsItsOwnRecordUntilTheListIsShown) {
   EXPECT_EQ(game.players[0].money(), 75u);
   EXPECT_EQ(game.players[1].money(), 25u);
 
-  std::ostringstream shown;
+  StringOutput shown;
   game.players[0].printSponsorList(shown, game.players);
   EXPECT_EQ(shown.str(), "    2. Bertta (25 e)\n");
 }

@@ -3,58 +3,47 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <sstream>
-#include <streambuf>
 #include <string>
 #include <vector>
+
+#include "console/string_io.hpp"
 
 namespace rerizev {
 namespace {
 
 constexpr std::string_view kPauseRequest = "Press any key to continue . . . ";
 
-// Keeps written bytes back until a flush, as a real terminal stream would, so
-// a test can see what the player had on screen at any moment.
-class HeldBackOutput : public std::streambuf {
+// Keeps written bytes back until a flush, as a real terminal's output
+// would, so a test can see what the player had on screen at any moment.
+class HeldBackOutput final : public Output {
  public:
+  HeldBackOutput() : Output(4096) {}
   const std::string& flushed() const { return flushed_; }
-  std::string all() const { return flushed_ + pending_; }
+  const std::string& all() {
+    drain();
+    return flushed_;
+  }
 
  protected:
-  int_type overflow(int_type c) override {
-    if (c != traits_type::eof()) pending_.push_back(traits_type::to_char_type(c));
-    return c;
-  }
-  std::streamsize xsputn(const char* s, std::streamsize n) override {
-    pending_.append(s, static_cast<std::size_t>(n));
-    return n;
-  }
-  int sync() override {
-    flushed_ += pending_;
-    pending_.clear();
-    return 0;
-  }
+  void emit(const char* bytes, std::size_t count) override { flushed_.append(bytes, count); }
 
  private:
-  std::string pending_;
   std::string flushed_;
 };
 
 // Hands out its input one byte at a time and notes what the output had
 // flushed when the console first asked for input.
-class WatchedInput : public std::streambuf {
+class WatchedInput final : public ByteSource {
  public:
   WatchedInput(std::string input, const HeldBackOutput& output)
       : input_(std::move(input)), output_(output) {}
   const std::optional<std::string>& seenAtFirstRead() const { return seenAtFirstRead_; }
 
- protected:
-  int_type underflow() override {
+  std::size_t read(char* buffer, std::size_t) override {
     if (!seenAtFirstRead_) seenAtFirstRead_ = output_.flushed();
-    if (at_ >= input_.size()) return traits_type::eof();
-    char* byte = &input_[at_++];
-    setg(byte, byte, byte + 1);
-    return traits_type::to_int_type(*byte);
+    if (at_ >= input_.size()) return 0;
+    buffer[0] = input_[at_++];
+    return 1;
   }
 
  private:
@@ -94,42 +83,79 @@ TEST(ReadingLines, StripsOneTrailingCarriageReturnAndNothingElse) {
       {"\r\n", {""}},     {"a\rb\n", {"a\rb"}},           {"  Matti  \n", {"  Matti  "}},
       {"\n\n", {"", ""}}, {"eka\ntoka", {"eka", "toka"}}, {"loppu\r", {"loppu"}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << '"' << c.input << '"');
-    std::istringstream in{std::string(c.input)};
-    std::ostringstream out;
-    NoTerminal terminal;
-    Console console(in, out, terminal);
-    for (const std::string& expected : c.lines) EXPECT_EQ(console.readLine(), expected);
-    EXPECT_THROW(console.readLine(), EndOfInput);
-    EXPECT_EQ(out.str(), "");
+  // Each input also arrives a byte or three at a time, as typing does.
+  for (const std::size_t piece : {std::size_t{1}, std::size_t{3}, std::size_t{8192}}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << '"' << c.input << "\" in pieces of " << piece);
+      StringSource in{std::string(c.input), piece};
+      StringOutput out;
+      NoTerminal terminal;
+      Console console(in, out, terminal);
+      for (const std::string& expected : c.lines) EXPECT_EQ(console.readLine(), expected);
+      EXPECT_THROW(console.readLine(), EndOfInput);
+      EXPECT_EQ(out.str(), "");
+    }
   }
 }
 
+TEST(ReadingLines, TakesLinesLongerThanOneReadWhole) {
+  const std::string longLine(20000, 'x');
+  StringSource in(longLine + "\nlyhyt\n" + longLine);
+  StringOutput out;
+  NoTerminal terminal;
+  Console console(in, out, terminal);
+  EXPECT_EQ(console.readLine(), longLine);
+  EXPECT_EQ(console.readLine(), "lyhyt");
+  EXPECT_EQ(console.readLine(), longLine);
+  EXPECT_THROW(console.readLine(), EndOfInput);
+}
+
+// A terminal reports its end (Ctrl-D) once and would then wait for more
+// typing: once input has ended, the console never reads again.
+TEST(ReadingLines, NeverAsksAgainOnceInputHasEnded) {
+  class EndsOnce final : public ByteSource {
+   public:
+    std::size_t read(char* buffer, std::size_t) override {
+      ++reads;
+      if (reads == 1) {
+        buffer[0] = 'x';
+        return 1;
+      }
+      return 0;
+    }
+    int reads = 0;
+  } in;
+  StringOutput out;
+  NoTerminal terminal;
+  Console console(in, out, terminal);
+  EXPECT_EQ(console.readLine(), "x");
+  EXPECT_THROW(console.readLine(), EndOfInput);
+  EXPECT_THROW(console.pause(), EndOfInput);
+  EXPECT_EQ(in.reads, 2);
+}
+
 TEST(ReadingLines, EmptyInputEndsAtTheFirstRead) {
-  std::istringstream in;
-  std::ostringstream out;
+  StringSource in;
+  StringOutput out;
   NoTerminal terminal;
   Console console(in, out, terminal);
   EXPECT_THROW(console.readLine(), EndOfInput);
 }
 
 TEST(ReadingLines, FlushesTheQuestionBeforeWaitingForTheAnswer) {
-  HeldBackOutput outBuffer;
-  std::ostream out(&outBuffer);
-  WatchedInput inBuffer("vastaus\n", outBuffer);
-  std::istream in(&inBuffer);
+  HeldBackOutput out;
+  WatchedInput in("vastaus\n", out);
   NoTerminal terminal;
   Console console(in, out, terminal);
 
   console.out() << "Kysymys: ";
   EXPECT_EQ(console.readLine(), "vastaus");
-  EXPECT_EQ(inBuffer.seenAtFirstRead(), "Kysymys: ");
+  EXPECT_EQ(in.seenAtFirstRead(), "Kysymys: ");
 }
 
 TEST(Pausing, OnAPipeWritesTheRequestConsumesOneLineAndEndsTheLine) {
-  std::istringstream in("mik\x84 tahansa\nseuraava\n");
-  std::ostringstream out;
+  StringSource in("mik\x84 tahansa\nseuraava\n");
+  StringOutput out;
   NoTerminal terminal;
   Console console(in, out, terminal);
   console.out() << "Teksti.\n";
@@ -139,24 +165,22 @@ TEST(Pausing, OnAPipeWritesTheRequestConsumesOneLineAndEndsTheLine) {
 }
 
 TEST(Pausing, OnAPipeFlushesTheRequestBeforeReading) {
-  HeldBackOutput outBuffer;
-  std::ostream out(&outBuffer);
-  WatchedInput inBuffer("\n", outBuffer);
-  std::istream in(&inBuffer);
+  HeldBackOutput out;
+  WatchedInput in("\n", out);
   NoTerminal terminal;
   Console console(in, out, terminal);
 
   console.out() << "Teksti.\n";
   console.pause();
-  EXPECT_EQ(inBuffer.seenAtFirstRead(), "Teksti.\n" + std::string(kPauseRequest));
-  EXPECT_EQ(outBuffer.all(), "Teksti.\n" + std::string(kPauseRequest) + "\n");
+  EXPECT_EQ(in.seenAtFirstRead(), "Teksti.\n" + std::string(kPauseRequest));
+  EXPECT_EQ(out.all(), "Teksti.\n" + std::string(kPauseRequest) + "\n");
 }
 
 TEST(Pausing, WhenInputHasEndedLeavesTheLineEndingToTheCatcher) {
   // runGame ends the line once after EndOfInput; a pause that ended the line
   // itself would leave an extra empty line behind the request.
-  std::istringstream in;
-  std::ostringstream out;
+  StringSource in;
+  StringOutput out;
   NoTerminal terminal;
   Console console(in, out, terminal);
   EXPECT_THROW(console.pause(), EndOfInput);
@@ -164,22 +188,21 @@ TEST(Pausing, WhenInputHasEndedLeavesTheLineEndingToTheCatcher) {
 }
 
 TEST(Pausing, OnATerminalWaitsForAKeyInsteadOfALine) {
-  HeldBackOutput outBuffer;
-  std::ostream out(&outBuffer);
-  std::istringstream in("rivi\n");
-  FakeTerminal terminal(/*keysLeft=*/true, &outBuffer);
+  HeldBackOutput out;
+  StringSource in("rivi\n");
+  FakeTerminal terminal(/*keysLeft=*/true, &out);
   Console console(in, out, terminal);
 
   console.pause();
   EXPECT_EQ(terminal.waits, 1);
   EXPECT_EQ(terminal.seenAtWait, kPauseRequest);
-  EXPECT_EQ(outBuffer.all(), std::string(kPauseRequest) + "\n");
+  EXPECT_EQ(out.all(), std::string(kPauseRequest) + "\n");
   EXPECT_EQ(console.readLine(), "rivi");
 }
 
 TEST(Pausing, OnATerminalWhoseInputHasEndedThrowsEndOfInput) {
-  std::istringstream in;
-  std::ostringstream out;
+  StringSource in;
+  StringOutput out;
   FakeTerminal terminal(/*keysLeft=*/false);
   Console console(in, out, terminal);
   EXPECT_THROW(console.pause(), EndOfInput);
@@ -187,8 +210,8 @@ TEST(Pausing, OnATerminalWhoseInputHasEndedThrowsEndOfInput) {
 }
 
 TEST(ClearingTheScreen, WritesNothingToAPipe) {
-  std::istringstream in;
-  std::ostringstream out;
+  StringSource in;
+  StringOutput out;
   NoTerminal terminal;
   Console console(in, out, terminal);
   console.out() << "a";
@@ -198,8 +221,8 @@ TEST(ClearingTheScreen, WritesNothingToAPipe) {
 }
 
 TEST(ClearingTheScreen, HomesClearsAndDropsScrollbackOnATerminal) {
-  std::istringstream in;
-  std::ostringstream out;
+  StringSource in;
+  StringOutput out;
   FakeTerminal terminal(/*keysLeft=*/true);
   Console console(in, out, terminal);
   console.out() << "a";

@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/console.hpp"
+#include "console/string_io.hpp"
 
 namespace rerizev {
 namespace {
@@ -80,16 +81,14 @@ TEST(Utf8Translation, ReadsTypedTextAsCodePage850AndMarksWhatItCannotHold) {
 
 // Hands out its text in the given pieces, one piece per read, the way a
 // terminal delivers what has been typed so far.
-class PiecewiseInput : public std::streambuf {
+class PiecewiseInput : public ByteSource {
  public:
   explicit PiecewiseInput(std::vector<std::string> pieces) : pieces_(std::move(pieces)) {}
 
- protected:
-  int_type underflow() override {
-    if (next_ == pieces_.size()) return traits_type::eof();
-    std::string& piece = pieces_[next_++];
-    setg(piece.data(), piece.data(), piece.data() + piece.size());
-    return traits_type::to_int_type(piece[0]);
+  std::size_t read(char* buffer, std::size_t capacity) override {
+    if (next_ == pieces_.size()) return 0;
+    const std::string& piece = pieces_[next_++];
+    return piece.copy(buffer, std::min(capacity, piece.size()));
   }
 
  private:
@@ -100,16 +99,14 @@ class PiecewiseInput : public std::streambuf {
 TEST(Utf8Translation, JoinsACharacterSplitBetweenTwoReadsAndMarksOneCutByTheEnd) {
   PiecewiseInput raw({"J", "\xC3", "\xB6r\xC3", "\xB6\n\xE2\x96", "\x91\nx\xC3"});
   Utf8Input translated(raw);
-  std::istream in(&translated);
-  std::string line;
-  ASSERT_TRUE(std::getline(in, line));
-  EXPECT_EQ(line, "J\x94r\x94");
-  ASSERT_TRUE(std::getline(in, line));
-  EXPECT_EQ(line, "\xB0");
+  StringOutput out;
+  NoTerminal pipe;
+  Console lines(translated, out, pipe);
+  EXPECT_EQ(lines.readLine(), "J\x94r\x94");
+  EXPECT_EQ(lines.readLine(), "\xB0");
   // Input that ends inside a character ends with a '?' for it.
-  ASSERT_TRUE(std::getline(in, line));
-  EXPECT_EQ(line, "x?");
-  EXPECT_FALSE(std::getline(in, line));
+  EXPECT_EQ(lines.readLine(), "x?");
+  EXPECT_THROW(lines.readLine(), EndOfInput);
 }
 
 class Utf8Terminal final : public Terminal {
@@ -141,8 +138,8 @@ TEST(Utf8Translation, TheConsoleTranslatesOnlyTheSidesThatAreTerminals) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.outputIsTerminal << c.inputIsTerminal);
-    std::istringstream in{std::string(c.typed)};
-    std::ostringstream out;
+    StringSource in{std::string(c.typed)};
+    StringOutput out;
     Utf8Terminal terminal(c.outputIsTerminal, c.inputIsTerminal);
     Console console(in, out, terminal);
     console.out() << "Nimi? ";

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
+#include "console/string_io.hpp"
 #include "model/game.hpp"
 #include "support/game_fixtures.hpp"
 #include "support/game_script.hpp"
@@ -19,13 +19,13 @@ using testing::kStandingsTop;
 using testing::owe;
 
 std::string standingsOf(const Game& game) {
-  std::ostringstream out;
+  StringOutput out;
   printStandings(out, game);
   return out.str();
 }
 
 std::string marketOf(const Game& game) {
-  std::ostringstream out;
+  StringOutput out;
   printMarket(out, game);
   return out.str();
 }

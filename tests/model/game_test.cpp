@@ -5,11 +5,11 @@
 #include <map>
 #include <optional>
 #include <random>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "console/string_io.hpp"
 #include "support/game_fixtures.hpp"
 #include "support/invariants.hpp"
 
@@ -276,7 +276,7 @@ TEST_F(RemovingAPlayer, FromSeatTwoOfFourSendsItsUnitsToTheMarketAndMovesTheRest
   EXPECT_EQ(cid.sponsors()[1].amount, 43u);
 
   // Every number shown selects the player it shows.
-  std::ostringstream list;
+  StringOutput list;
   game.players[2].printSponsorList(list, game.players);
   EXPECT_EQ(list.str(), "    1. Aino (14 e)\n    2. Cid (34 e)\n");
 }

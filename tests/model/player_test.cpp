@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "console/string_io.hpp"
 
 namespace rerizev {
 namespace {
@@ -229,7 +230,7 @@ TEST_F(Sponsors, ListShowsOneLinePerGiverInSeatOrder) {
   dan.receiveSponsorship(10, 2);
   dan.receiveSponsorship(30, 3);
   dan.receiveSponsorship(40, 3);
-  std::ostringstream out;
+  StringOutput out;
   dan.printSponsorList(out, players);
   EXPECT_EQ(out.str(), "    2. Bea (10 e)\n    3. Cid (90 e)\n");
   // The merged, ordered list is kept.
@@ -251,7 +252,7 @@ TEST_F(Sponsors, NamesFormOneRunningSentence) {
     SCOPED_TRACE(c.expected);
     Player winner("Eero", 5);
     for (std::uint32_t giver : c.givers) winner.receiveSponsorship(10, giver);
-    std::ostringstream out;
+    StringOutput out;
     winner.printSponsorNames(out, players);
     EXPECT_EQ(out.str(), c.expected);
   }

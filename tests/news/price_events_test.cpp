@@ -3,19 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/random.hpp"
+#include "console/string_io.hpp"
 #include "support/game_script.hpp"
 
 namespace rerizev {
 namespace {
 
 using testing::cp850;
-using PriceEvent = void (*)(Game&, std::ostream&);
+using PriceEvent = void (*)(Game&, Output&);
 
 std::vector<std::uint32_t> prices(const Game& game) {
   std::vector<std::uint32_t> result;
@@ -49,7 +49,7 @@ TEST(PriceEvents, AllUnitsMoveByTheAnnouncedAmountWithinTheirBounds) {
     game.addItem("Kuppi", 1, 100, 5);
     game.addItem("Lusikka", 1, 50, 6);
     game.addItem("Tuoli", 25, 80, 30);
-    std::ostringstream out;
+    StringOutput out;
     seedRandom(c.seed);
     c.event(game, out);
     EXPECT_EQ(out.str(), cp850(c.line));
@@ -93,7 +93,7 @@ TEST(PriceEvents, KindAlreadyAtItsBoundAnnouncesItsTextAndStaysThere) {
     Game game;
     game.addItem("Kampa", 1, 25, c.price);
     game.addItem("Kampa", 1, 25, c.price);
-    std::ostringstream out;
+    StringOutput out;
     seedRandom(c.seed);
     c.event(game, out);
     EXPECT_EQ(out.str(), cp850(c.text));
@@ -129,7 +129,7 @@ TEST(PriceEvents, UnitsOwnedByPlayersMoveWithTheMarketUnitsOfTheirKind) {
     game.setOwner(1, 1);
     game.setOwner(2, 1);
     game.setOwner(3, 2);
-    std::ostringstream out;
+    StringOutput out;
     seedRandom(c.seed);
     c.event(game, out);
     EXPECT_EQ(prices(game),

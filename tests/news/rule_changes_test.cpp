@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <sstream>
 #include <string>
 
 #include "console/random.hpp"
+#include "console/string_io.hpp"
 #include "support/game_fixtures.hpp"
 #include "support/game_script.hpp"
 
@@ -43,7 +43,7 @@ TEST(InterestFalls, StopsAtOnePercentAndLeavesARateOfZeroAtZero) {
     GameSettings settings;
     settings.interestRate = c.rate;
     Game game = gameWithRules(settings);
-    std::ostringstream out;
+    StringOutput out;
     seedRandom(c.seed);
     interestFalls(game, out);
     EXPECT_EQ(out.str(), cp850("    Korkotaso laskee " + std::to_string(c.announced) +
@@ -59,7 +59,7 @@ TEST(InterestRises, CanCarryTheRateAboveAHundredPercent) {
   GameSettings settings;
   settings.interestRate = 100;
   Game game = gameWithRules(settings);
-  std::ostringstream out;
+  StringOutput out;
   seedRandom(23);  // a rise of 5
   interestRises(game, out);
   EXPECT_EQ(out.str(), cp850("    Korkotaso kohoaa 5 prosenttiyksikköä.\n"
@@ -84,7 +84,7 @@ TEST(WinningSumRises, RisesByUpToATenthAndLeavesItsLastLineOpen) {
     GameSettings settings;
     settings.winningSum = c.sum;
     Game game = gameWithRules(settings);
-    std::ostringstream out;
+    StringOutput out;
     seedRandom(c.seed);
     winningSumRises(game, out);
     EXPECT_EQ(out.str(),

@@ -4,11 +4,11 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <sstream>
 #include <string>
 #include <string_view>
 
 #include "console/random.hpp"
+#include "console/string_io.hpp"
 #include "engine/play_turn.hpp"
 #include "support/game_script.hpp"
 #include "support/screens.hpp"
@@ -52,7 +52,7 @@ TEST(NewItemArrives, DrawsAgainUntilItFindsTheOneNameTheGameLacks) {
   ASSERT_EQ(game.kindOf(game.units()[3]).name(), "Vesilasi");
   const std::uint32_t following = drawAfter(32, 2);
 
-  std::ostringstream out;
+  StringOutput out;
   seedRandom(32);  // draws Vesilasi, then Veturi
   newItemArrives(game, out);
 
@@ -93,7 +93,7 @@ TEST(NewItemArrives, BringsEachKindOfItsTableWithTheKindsOwnPrices) {
       if (other.name != row.name) game.addItem(std::string(other.name), 7, 77, 17);
     }
 
-    std::ostringstream out;
+    StringOutput out;
     seedRandom(5);
     newItemArrives(game, out);
 
@@ -117,7 +117,7 @@ TEST(NewItemArrives,
   }
   const std::uint32_t following = drawAfter(1, 100);
 
-  std::ostringstream out;
+  StringOutput out;
   seedRandom(1);  // the 100th draw is 9, the first 6
   newItemArrives(game, out);
 
@@ -139,7 +139,7 @@ TEST(MayorAddsUnits, AppendsAsManyMarketUnitsAsItAnnouncesAtTheKindsPrices) {
   game.addItem("Viivain", 5, 100, 50);
   game.setOwner(0, 1);
 
-  std::ostringstream out;
+  StringOutput out;
   seedRandom(36);  // Kampa, then 6
   mayorAddsUnits(game, out);
 

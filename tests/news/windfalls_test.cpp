@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <string_view>
 
 #include "console/random.hpp"
+#include "console/string_io.hpp"
 #include "support/game_fixtures.hpp"
 #include "support/game_script.hpp"
 
@@ -16,7 +16,7 @@ namespace {
 
 using testing::cp850;
 using testing::gameWith;
-using Windfall = void (*)(Game&, std::ostream&);
+using Windfall = void (*)(Game&, Output&);
 
 // Viivain stands only in the market. Of Kampa, Aino owns three units, Eero
 // five, and one is in the market. Aino has 10 euros and a debt of 5, Eero 100.
@@ -59,7 +59,7 @@ TEST(LeviesAndBonuses, MoveTheAmountOncePerOwnedUnitOfTheKind) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "seed " << c.seed);
     Game game = worldOfOwners();
-    std::ostringstream out;
+    StringOutput out;
     seedRandom(c.seed);
     c.event(game, out);
     EXPECT_EQ(game.players[0].money(), c.ainoMoney);
@@ -87,7 +87,7 @@ TEST(MinisterGift, NamesTheChosenPlayerByLabelAndPaysThatPlayer) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     Game game = threePlayersAndAComb();
-    std::ostringstream out;
+    StringOutput out;
     seedRandom(c.seed);
     ministerGift(game, out);
     EXPECT_EQ(out.str(), cp850(c.text));
@@ -103,7 +103,7 @@ class SponsorReward : public ::testing::Test {
   SponsorReward() : game(threePlayersAndAComb()) {}
 
   std::string read() {
-    std::ostringstream out;
+    StringOutput out;
     seedRandom(24);  // a reward of 20
     sponsorReward(game, out);
     return out.str();

@@ -1,11 +1,11 @@
 #include "support/checked_game.hpp"
 
 #include <cstdint>
-#include <ostream>
-#include <sstream>
+#include <string>
 
 #include "console/console.hpp"
 #include "console/random.hpp"
+#include "console/string_io.hpp"
 #include "setup/run_game.hpp"
 #include "support/invariants.hpp"
 
@@ -19,9 +19,8 @@ std::optional<std::string> playCheckedGame(std::string_view bytes) {
   }
   seedRandom(seed);
 
-  std::istringstream in{std::string(bytes.substr(used))};
-  DiscardingBuffer discard;
-  std::ostream out(&discard);
+  StringSource in{std::string(bytes.substr(used))};
+  DiscardingOutput out;
   NoTerminal terminal;
   Console console(in, out, terminal);
   GameInvariants invariants;

@@ -5,18 +5,10 @@
 #pragma once
 
 #include <optional>
-#include <streambuf>
 #include <string>
 #include <string_view>
 
 namespace rerizev::testing {
-
-// Output that is formatted as usual and then dropped.
-class DiscardingBuffer final : public std::streambuf {
- protected:
-  int_type overflow(int_type c) override { return traits_type::not_eof(c); }
-  std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
-};
 
 // The first invariant broken, with the turn after which it was seen;
 // nothing when the game ran to the end of its input with all of them intact.

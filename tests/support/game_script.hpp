@@ -4,11 +4,11 @@
 #pragma once
 
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <string_view>
 
 #include "console/console.hpp"
+#include "console/string_io.hpp"
 
 namespace rerizev::testing {
 
@@ -26,11 +26,11 @@ class ScriptedConsole {
   explicit ScriptedConsole(std::string_view input = "");
   Console& console() { return console_; }
   // Everything written so far.
-  std::string output() const { return out_.str(); }
+  std::string output() { return out_.str(); }
 
  private:
-  std::istringstream in_;
-  std::ostringstream out_;
+  StringSource in_;
+  StringOutput out_;
   NoTerminal terminal_;
   Console console_;
 };

@@ -1,12 +1,14 @@
-#include "console/standard_output.hpp"
+#include "console/standard_io.hpp"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
-#include <sstream>
 #include <string>
 
 #include "console/console.hpp"
+#include "console/string_io.hpp"
 
 namespace rerizev {
 namespace {
@@ -20,7 +22,7 @@ class Utf8OutputTerminal final : public Terminal {
   bool speaksUtf8() override { return true; }
   bool waitForKey() override { return false; }
   // Nothing to clear in this test: the screen is a file.
-  void clearScreen(std::ostream&) override {}
+  void clearScreen(Output&) override {}
 };
 
 // Numbered lines, so that a byte lost, doubled or moved shows where.
@@ -54,9 +56,8 @@ TEST(StandardOutput, WritesMoreThanItsBufferBetweenTwoReadsInOrder) {
     const std::string before = numberedLines(kBufferSize - 1);
     const std::string after = numberedLines(3 * kBufferSize + 123);
     {
-      StandardOutput output(fileno(file));
-      std::ostream out(&output);
-      std::istringstream in("vastaus\n");
+      StandardOutput out(fileno(file));
+      StringSource in("vastaus\n");
       NoTerminal pipe;
       Utf8OutputTerminal terminal;
       Console console(in, out, translated ? static_cast<Terminal&>(terminal) : pipe);
@@ -66,6 +67,26 @@ TEST(StandardOutput, WritesMoreThanItsBufferBetweenTwoReadsInOrder) {
     }
     std::fclose(file);
   }
+}
+
+// A read takes what has arrived and does not wait for the rest of a line,
+// so a question is never held back behind input that has not come; once
+// the writer has gone, input has ended.
+TEST(StandardInput, TakesWhatHasArrivedAndEndsWithTheWriter) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  StandardInput input(ends[0]);
+  char buffer[64];
+  ASSERT_EQ(write(ends[1], "ab", 2), 2);
+  EXPECT_EQ(input.read(buffer, sizeof buffer), 2u);
+  EXPECT_EQ(std::string(buffer, 2), "ab");
+  ASSERT_EQ(write(ends[1], "cde", 3), 3);
+  EXPECT_EQ(input.read(buffer, 2), 2u);
+  EXPECT_EQ(input.read(buffer, sizeof buffer), 1u);
+  EXPECT_EQ(buffer[0], 'e');
+  close(ends[1]);
+  EXPECT_EQ(input.read(buffer, sizeof buffer), 0u);
+  close(ends[0]);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
-#include "console/standard_output.hpp"
+#include "console/standard_io.hpp"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstddef>
 
 #ifdef _WIN32
@@ -13,19 +15,27 @@
 namespace rerizev {
 namespace {
 
-// One write of at most a buffer's worth; the count of bytes written or -1.
+// One write or read of at most a buffer's worth; the count of bytes moved,
+// or -1 on an error.
 long writeSome(int descriptor, const char* bytes, std::size_t count) {
 #ifdef _WIN32
-  return _write(descriptor, bytes, static_cast<unsigned>(count));
+  return _write(descriptor, bytes, static_cast<unsigned>(std::min<std::size_t>(count, INT_MAX)));
 #else
   return static_cast<long>(::write(descriptor, bytes, count));
 #endif
 }
 
+long readSome(int descriptor, char* bytes, std::size_t count) {
+#ifdef _WIN32
+  return _read(descriptor, bytes, static_cast<unsigned>(std::min<std::size_t>(count, INT_MAX)));
+#else
+  return static_cast<long>(::read(descriptor, bytes, count));
+#endif
+}
+
 }  // namespace
 
-StandardOutput::StandardOutput(int descriptor)
-    : OutputBuffer(64 * 1024), descriptor_(descriptor) {
+StandardOutput::StandardOutput(int descriptor) : Output(64 * 1024), descriptor_(descriptor) {
 #ifdef _WIN32
   // Text mode would write "\n" as "\r\n"; the game's bytes go out unchanged.
   _setmode(descriptor_, _O_BINARY);
@@ -41,6 +51,14 @@ void StandardOutput::emit(const char* bytes, std::size_t count) {
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) break;
     bytes += written;
+  }
+}
+
+std::size_t StandardInput::read(char* buffer, std::size_t capacity) {
+  for (;;) {
+    const long got = readSome(descriptor_, buffer, capacity);
+    if (got < 0 && errno == EINTR) continue;
+    return got > 0 ? static_cast<std::size_t>(got) : 0;
   }
 }
 

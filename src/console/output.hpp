@@ -1,0 +1,68 @@
+// Where the game writes: text and numbers gather in a buffer of the output's
+// own, and each full buffer, and whatever it holds at a flush, goes on to
+// emit(). Standard output, the UTF-8 translation, the web page and the
+// tests' outputs differ only in where the bytes go. Plain bytes and decimal
+// numbers are all the game ever writes, so nothing here knows of locales.
+#pragma once
+
+#include <charconv>
+#include <concepts>
+#include <cstddef>
+#include <cstring>
+#include <iterator>
+#include <string_view>
+#include <vector>
+
+namespace rerizev {
+
+class Output {
+ public:
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
+  virtual ~Output() = default;
+
+  Output& operator<<(std::string_view text) {
+    if (text.size() <= buffer_.size() - used_) {
+      std::memcpy(buffer_.data() + used_, text.data(), text.size());
+      used_ += text.size();
+      return *this;
+    }
+    return writeLong(text);
+  }
+
+  Output& operator<<(char byte) {
+    if (used_ == buffer_.size()) drain();
+    buffer_[used_++] = byte;
+    return *this;
+  }
+
+  // A whole number in plain decimal, with a minus sign when negative.
+  // Single bytes are characters, never numbers, so they are not taken here.
+  template <std::integral Number>
+    requires(sizeof(Number) > 1)
+  Output& operator<<(Number value) {
+    char digits[24];
+    const char* const end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+    return *this << std::string_view(digits, static_cast<std::size_t>(end - digits));
+  }
+
+  // Sends on everything written so far.
+  virtual void flush() { drain(); }
+
+ protected:
+  explicit Output(std::size_t capacity);
+
+  // Sends the bytes on. Called only with bytes, never with an empty piece.
+  virtual void emit(const char* bytes, std::size_t count) = 0;
+  // Emits what the buffer holds and empties it. A derived destructor calls
+  // it, so that nothing written is lost at the end.
+  void drain();
+
+ private:
+  Output& writeLong(std::string_view text);
+
+  std::vector<char> buffer_;
+  std::size_t used_ = 0;
+};
+
+}  // namespace rerizev
