@@ -1,11 +1,11 @@
-#include "console/standard_io.hpp"
+#include "terminals/standard_io.hpp"
 #include "setup/run_game.hpp"
 
 #ifdef _WIN32
-#include "console/windows_terminal.hpp"
+#include "terminals/windows_terminal.hpp"
 using SystemTerminal = rerizev::WindowsTerminal;
 #else
-#include "console/posix_terminal.hpp"
+#include "terminals/posix_terminal.hpp"
 using SystemTerminal = rerizev::PosixTerminal;
 #endif
 

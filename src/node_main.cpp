@@ -3,7 +3,7 @@
 // given as the first argument replaces the clock, as the web page does.
 
 #include "console/random.hpp"
-#include "console/standard_io.hpp"
+#include "terminals/standard_io.hpp"
 #include "setup/run_game.hpp"
 
 int main(int argc, char** argv) {

@@ -2,7 +2,7 @@
 // as the first argument (drawn from the clock for a new game, recorded for a
 // game it continues).
 #include "console/random.hpp"
-#include "console/web_terminal.hpp"
+#include "terminals/web_terminal.hpp"
 #include "setup/run_game.hpp"
 
 int main(int argc, char** argv) {

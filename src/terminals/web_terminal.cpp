@@ -1,4 +1,4 @@
-#include "console/web_terminal.hpp"
+#include "terminals/web_terminal.hpp"
 
 #include <emscripten.h>
 

@@ -1,4 +1,4 @@
-#include "console/windows_terminal.hpp"
+#include "terminals/windows_terminal.hpp"
 
 #include <fcntl.h>
 #include <io.h>

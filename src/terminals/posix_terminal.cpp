@@ -1,4 +1,4 @@
-#include "console/posix_terminal.hpp"
+#include "terminals/posix_terminal.hpp"
 
 #include <cerrno>
 #include <clocale>

@@ -1,4 +1,4 @@
-#include "console/standard_io.hpp"
+#include "terminals/standard_io.hpp"
 
 #include <gtest/gtest.h>
 
