@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "console/string_io.hpp"
 #include "model/game.hpp"
 #include "support/game_fixtures.hpp"
 #include "support/game_script.hpp"
@@ -53,6 +54,29 @@ TEST(RoundOpening, LaterRoundAnnouncesInterestEvenWhenNobodyOwes) {
                 "    1. Aino                50       0        0          50\n"
                 "\n" +
                 kMarketTop + "\n");
+}
+
+// On a terminal every opening starts on a cleared screen, the repeated one
+// after a removal too, so that a round's tables never follow the last turn.
+TEST(RoundOpening, ClearsTheScreenOfATerminalFirst) {
+  class ScreenOnly final : public Terminal {
+   public:
+    bool outputIsTerminal() override { return true; }
+    bool inputIsTerminal() override { return false; }
+    bool waitForKey() override { return false; }
+  } terminal;
+  Game game = gameWith({"Aino", "Eero"});
+  game.round = 2;
+  owe(game.players[1], 1000001);
+  StringSource in("\n");  // the removal's pause
+  StringOutput out;
+  Console console(in, out, terminal);
+
+  EXPECT_EQ(openRound(game, console), RoundOpening::PlayerRemoved);
+  EXPECT_EQ(out.str().find("\x1b[H\x1b[2J\x1b[3J" + banner(2)), 0u);
+  const std::size_t repeated = out.str().size();
+  EXPECT_EQ(openRound(game, console), RoundOpening::Opened);
+  EXPECT_EQ(out.str().find("\x1b[H\x1b[2J\x1b[3J" + banner(2), repeated), repeated);
 }
 
 TEST(RoundOpening, InterestIsTheTruncatedDoubleProductShownInStandings) {

@@ -55,16 +55,28 @@ TEST(InterestFalls, StopsAtOnePercentAndLeavesARateOfZeroAtZero) {
   }
 }
 
-TEST(InterestRises, CanCarryTheRateAboveAHundredPercent) {
-  GameSettings settings;
-  settings.interestRate = 100;
-  Game game = gameWithRules(settings);
-  StringOutput out;
-  seedRandom(23);  // a rise of 5
-  interestRises(game, out);
-  EXPECT_EQ(out.str(), cp850("    Korkotaso kohoaa 5 prosenttiyksikköä.\n"
-                             "    Uusi korkoprosentti on siis 105%. \n"));
-  EXPECT_EQ(game.interestRate, 105u);
+// The rise is drawn from 1 to 5 points, and may carry the rate past 100 %.
+TEST(InterestRises, RisesByOneToFivePoints) {
+  struct Case {
+    std::uint32_t rate;
+    std::uint32_t seed;  // draws the rise
+    std::uint32_t rise;
+  };
+  const Case cases[] = {{10, 2, 1}, {10, 1, 3}, {100, 23, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "rate " << c.rate << ", seed " << c.seed);
+    GameSettings settings;
+    settings.interestRate = c.rate;
+    Game game = gameWithRules(settings);
+    StringOutput out;
+    seedRandom(c.seed);
+    interestRises(game, out);
+    EXPECT_EQ(out.str(), cp850("    Korkotaso kohoaa " + std::to_string(c.rise) +
+                               " prosenttiyksikköä.\n"
+                               "    Uusi korkoprosentti on siis " +
+                               std::to_string(c.rate + c.rise) + "%. \n"));
+    EXPECT_EQ(game.interestRate, c.rate + c.rise);
+  }
 }
 
 TEST(WinningSumRises, RisesByUpToATenthAndLeavesItsLastLineOpen) {
