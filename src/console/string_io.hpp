@@ -33,7 +33,8 @@ class StringSource final : public ByteSource {
   std::size_t at_ = 0;
 };
 
-// Keeps everything written; str() includes what is still buffered.
+// Keeps everything written. str() is all of it, flushed() only what has
+// been flushed, which is what a terminal would have shown by then.
 class StringOutput final : public Output {
  public:
   StringOutput() : Output(4096) {}
@@ -41,6 +42,7 @@ class StringOutput final : public Output {
     drain();
     return bytes_;
   }
+  const std::string& flushed() const { return bytes_; }
 
  protected:
   void emit(const char* bytes, std::size_t count) override { bytes_.append(bytes, count); }

@@ -13,29 +13,11 @@ namespace {
 
 constexpr std::string_view kPauseRequest = "Press any key to continue . . . ";
 
-// Keeps written bytes back until a flush, as a real terminal's output
-// would, so a test can see what the player had on screen at any moment.
-class HeldBackOutput final : public Output {
- public:
-  HeldBackOutput() : Output(4096) {}
-  const std::string& flushed() const { return flushed_; }
-  const std::string& all() {
-    drain();
-    return flushed_;
-  }
-
- protected:
-  void emit(const char* bytes, std::size_t count) override { flushed_.append(bytes, count); }
-
- private:
-  std::string flushed_;
-};
-
 // Hands out its input one byte at a time and notes what the output had
 // flushed when the console first asked for input.
 class WatchedInput final : public ByteSource {
  public:
-  WatchedInput(std::string input, const HeldBackOutput& output)
+  WatchedInput(std::string input, const StringOutput& output)
       : input_(std::move(input)), output_(output) {}
   const std::optional<std::string>& seenAtFirstRead() const { return seenAtFirstRead_; }
 
@@ -49,14 +31,14 @@ class WatchedInput final : public ByteSource {
  private:
   std::string input_;
   std::size_t at_ = 0;
-  const HeldBackOutput& output_;
+  const StringOutput& output_;
   std::optional<std::string> seenAtFirstRead_;
 };
 
 // A terminal on both sides whose key presses are scripted.
 class FakeTerminal final : public Terminal {
  public:
-  FakeTerminal(bool keysLeft, const HeldBackOutput* output = nullptr)
+  FakeTerminal(bool keysLeft, const StringOutput* output = nullptr)
       : keysLeft_(keysLeft), output_(output) {}
   bool outputIsTerminal() override { return true; }
   bool inputIsTerminal() override { return true; }
@@ -70,7 +52,7 @@ class FakeTerminal final : public Terminal {
 
  private:
   bool keysLeft_;
-  const HeldBackOutput* output_;
+  const StringOutput* output_;
 };
 
 TEST(ReadingLines, StripsOneTrailingCarriageReturnAndNothingElse) {
@@ -143,7 +125,7 @@ TEST(ReadingLines, EmptyInputEndsAtTheFirstRead) {
 }
 
 TEST(ReadingLines, FlushesTheQuestionBeforeWaitingForTheAnswer) {
-  HeldBackOutput out;
+  StringOutput out;
   WatchedInput in("vastaus\n", out);
   NoTerminal terminal;
   Console console(in, out, terminal);
@@ -165,7 +147,7 @@ TEST(Pausing, OnAPipeWritesTheRequestConsumesOneLineAndEndsTheLine) {
 }
 
 TEST(Pausing, OnAPipeFlushesTheRequestBeforeReading) {
-  HeldBackOutput out;
+  StringOutput out;
   WatchedInput in("\n", out);
   NoTerminal terminal;
   Console console(in, out, terminal);
@@ -173,7 +155,7 @@ TEST(Pausing, OnAPipeFlushesTheRequestBeforeReading) {
   console.out() << "Teksti.\n";
   console.pause();
   EXPECT_EQ(in.seenAtFirstRead(), "Teksti.\n" + std::string(kPauseRequest));
-  EXPECT_EQ(out.all(), "Teksti.\n" + std::string(kPauseRequest) + "\n");
+  EXPECT_EQ(out.str(), "Teksti.\n" + std::string(kPauseRequest) + "\n");
 }
 
 TEST(Pausing, WhenInputHasEndedLeavesTheLineEndingToTheCatcher) {
@@ -188,7 +170,7 @@ TEST(Pausing, WhenInputHasEndedLeavesTheLineEndingToTheCatcher) {
 }
 
 TEST(Pausing, OnATerminalWaitsForAKeyInsteadOfALine) {
-  HeldBackOutput out;
+  StringOutput out;
   StringSource in("rivi\n");
   FakeTerminal terminal(/*keysLeft=*/true, &out);
   Console console(in, out, terminal);
@@ -196,7 +178,7 @@ TEST(Pausing, OnATerminalWaitsForAKeyInsteadOfALine) {
   console.pause();
   EXPECT_EQ(terminal.waits, 1);
   EXPECT_EQ(terminal.seenAtWait, kPauseRequest);
-  EXPECT_EQ(out.all(), std::string(kPauseRequest) + "\n");
+  EXPECT_EQ(out.str(), std::string(kPauseRequest) + "\n");
   EXPECT_EQ(console.readLine(), "rivi");
 }
 
