@@ -423,11 +423,12 @@
     return true;
   });
 
-  // Text put into the text area (inserted, committed by an input method,
-  // pasted, dropped) is caught on its way there, before the terminal sees
-  // it, and the text area is emptied again, so that no input method finds
-  // earlier text there to compose anew. A composition arrives once, when it
-  // is committed; meanwhile it is shown at the cursor.
+  // Text put into the text area (inserted, or committed by an input method)
+  // is taken from there before the terminal sees its events, and the text
+  // area is emptied again, so that no input method finds earlier text there
+  // to compose anew. A composition arrives once, when it is committed;
+  // meanwhile it is shown at the cursor. Pasted and dropped text is taken
+  // from its event.
   const textArea = term.textarea;
   const compositionView = term.element.querySelector(".composition-view");
   let composing = false;
@@ -457,24 +458,23 @@
     composing = true;
   });
   take("compositionupdate", (event) => showComposition(event.data || ""));
-  take("compositionend", (event) => {
+  // Whatever the text area holds outside a composition is text not yet
+  // taken. Its events' own data would not do: a line end inserted with
+  // other text, say, comes in an event of its own without data.
+  function takeText() {
+    const text = textArea.value;
+    textArea.value = "";
+    if (text) typed(text);
+  }
+  take("compositionend", () => {
     composing = false;
     showComposition("");
-    textArea.value = "";
-    if (event.data) typed(event.data);
+    takeText();
   });
   take("input", (event) => {
     if (composing || event.isComposing || /Composition/.test(event.inputType)) return;
-    textArea.value = "";
-    if (event.inputType === "insertLineBreak" || event.inputType === "insertParagraph") {
-      typed("\r");
-    } else if (event.inputType === "deleteContentBackward") {
-      typed("\x7f");
-    } else if (event.inputType.startsWith("insert")) {
-      const text = event.data !== null ? event.data
-        : event.dataTransfer ? event.dataTransfer.getData("text/plain") : "";
-      if (text) typed(text);
-    }
+    if (event.inputType === "deleteContentBackward") typed("\x7f");
+    takeText();
   });
   take("paste", (event) => {
     event.preventDefault();
