@@ -91,8 +91,9 @@ async function main() {
     assert.equal(await waitFor(async () => (await savedAnswers(page)).length, answersBeforePause + 2),
                  answersBeforePause + 2);
     await answer(page, "2");
-    await waitForText(page, "Valintasi: ");
+    await waitFor(async () => (await savedAnswers(page)).length, answersBeforePause + 3);
     assert.deepEqual((await savedAnswers(page)).slice(-5), ["7", null, "7", null, "2"]);
+    await waitForText(page, "Valintasi: ");
     await answer(page, "1");
     await waitForText(page, "haluat ostaa");
     await answer(page, "3");

@@ -160,10 +160,12 @@ async function phoneCases(browser, address, site) {
     const shown = await terminalText(page);
     return shown.split(refusal).length - 1 === count && shown.endsWith("Anna pelaajan 7 nimi: ");
   };
-  for (const [index, length] of [4094, 4095, 4096, 8191].entries()) {
+  const lengths = [4094, 4095, 4096, 8191];
+  for (const [index, length] of lengths.entries()) {
     await insert("x".repeat(length));
     await tap(page, "Enter");
-    assert.equal(await waitFor(() => refusedAgain(index + 1), true), true, `a line of ${length}`);
+    assert.equal(await waitFor(() => refusedAgain(index + 1), true), true,
+                 `a line of ${length} not taken` + (index ? ` after one of ${lengths[index - 1]}` : ""));
   }
   let text;
   // The rest by the keypad alone.
