@@ -31,41 +31,50 @@
   // down, never sideways); elsewhere it is at least 80 x 25, as large as the
   // window allows, in the largest font (up to 16 px) at which 80 x 25 still
   // fits the window.
+  const FONT_FAMILY = "DejaVu Sans Mono, Menlo, Consolas, monospace";
+  const SCROLL_BAR = 14;  // the width the fit addon keeps for the scroll bar
+  const terminalBox = document.getElementById("terminal");
+  const touchScreen = window.matchMedia("(pointer: coarse)");
+
+  // Every change of the terminal's font costs a measurement and a redrawing
+  // (on a slow phone about a tenth of a second), so the font for a width is
+  // worked out first, from the width of a character as the terminal
+  // measures it, and then only checked.
+  const measuring = document.createElement("canvas").getContext("2d");
+  measuring.font = `100px ${FONT_FAMILY}`;
+  const characterWidth = measuring.measureText("W").width / 100;
+  function fontForWidth() {
+    const style = window.getComputedStyle(terminalBox);
+    const width = terminalBox.clientWidth - parseFloat(style.paddingLeft) -
+      parseFloat(style.paddingRight) - SCROLL_BAR;
+    // In quarter pixels from 4 to 24 px.
+    return Math.max(4, Math.min(24, Math.floor(width / MIN_COLUMNS / characterWidth * 4) / 4));
+  }
+
   const term = new Terminal({
     cols: MIN_COLUMNS,
     rows: MIN_ROWS,
     convertEol: true,
     screenReaderMode: true,
     scrollback: 2000,
-    fontFamily: "DejaVu Sans Mono, Menlo, Consolas, monospace",
-    fontSize: 16,
+    fontFamily: FONT_FAMILY,
+    fontSize: touchScreen.matches ? fontForWidth() : 16,
   });
   const fitAddon = new FitAddon.FitAddon();
-  const terminalBox = document.getElementById("terminal");
-  const touchScreen = window.matchMedia("(pointer: coarse)");
   term.loadAddon(fitAddon);
   term.open(terminalBox);
 
-  function fitsWidth(fontSize) {
-    term.options.fontSize = fontSize;
-    const size = fitAddon.proposeDimensions();
-    return size !== undefined && size.cols >= MIN_COLUMNS;
-  }
-
   function fitTerminal() {
     if (touchScreen.matches) {
-      // The largest font in quarter pixels from 4 to 24 px that fits.
-      let low = 16, high = 96;
-      while (low < high) {
-        const middle = Math.ceil((low + high) / 2);
-        if (fitsWidth(middle / 4)) low = middle;
-        else high = middle - 1;
+      for (let fontSize = fontForWidth(); fontSize >= 4; fontSize -= 0.25) {
+        term.options.fontSize = fontSize;
+        const size = fitAddon.proposeDimensions();
+        if (size && size.cols >= MIN_COLUMNS) break;
       }
-      term.options.fontSize = low / 4;
       term.resize(MIN_COLUMNS, MIN_ROWS);
       return;
     }
-    for (let fontSize = 16; fontSize >= 6; --fontSize) {
+    for (let fontSize = Math.min(16, Math.ceil(fontForWidth())); fontSize >= 6; --fontSize) {
       term.options.fontSize = fontSize;
       const size = fitAddon.proposeDimensions();
       if (size && size.cols >= MIN_COLUMNS && size.rows >= MIN_ROWS) {
@@ -93,6 +102,17 @@
     else if (top < viewTop) window.scrollBy(0, top - viewTop);
   }
 
+  // At most once a frame, however often the game writes.
+  let sightQueued = false;
+  function queueKeepCursorInSight() {
+    if (sightQueued) return;
+    sightQueued = true;
+    requestAnimationFrame(() => {
+      sightQueued = false;
+      keepCursorInSight();
+    });
+  }
+
   function layOut() {
     fitTerminal();
     keepCursorInSight();
@@ -100,7 +120,7 @@
   window.addEventListener("resize", layOut);
   if (window.visualViewport) window.visualViewport.addEventListener("resize", keepCursorInSight);
   touchScreen.addEventListener("change", layOut);
-  term.onWriteParsed(keepCursorInSight);
+  term.onWriteParsed(queueKeepCursorInSight);
   fitTerminal();
   term.focus();
   // For the developer tools and the page's browser test.
@@ -415,7 +435,6 @@
     if (!shortcut && !event.altKey && (event.key === "Enter" || event.key === "Backspace")) {
       if (event.type === "keydown") {
         event.preventDefault();
-        term.textarea.value = "";
         typed(event.key === "Enter" ? "\r" : "\x7f");
       }
       return false;
@@ -454,8 +473,15 @@
       handle(happened);
     }, true);
   }
+  // Text the terminal itself left in the text area (a selection, say) is
+  // dropped before new text goes in.
+  const composition = (event) => composing || event.isComposing || /Composition/.test(event.inputType);
+  take("beforeinput", (event) => {
+    if (!composition(event) && event.inputType.startsWith("insert")) textArea.value = "";
+  });
   take("compositionstart", () => {
     composing = true;
+    textArea.value = "";
   });
   take("compositionupdate", (event) => showComposition(event.data || ""));
   // Whatever the text area holds outside a composition is text not yet
@@ -472,9 +498,13 @@
     takeText();
   });
   take("input", (event) => {
-    if (composing || event.isComposing || /Composition/.test(event.inputType)) return;
-    if (event.inputType === "deleteContentBackward") typed("\x7f");
-    takeText();
+    if (composition(event)) return;
+    if (event.inputType.startsWith("insert")) {
+      takeText();
+    } else {
+      textArea.value = "";
+      if (event.inputType === "deleteContentBackward") typed("\x7f");
+    }
   });
   take("paste", (event) => {
     event.preventDefault();
@@ -506,8 +536,9 @@
   const KEYPAD_DATA = { Poista: "\x7f", Enter: "\r" };
 
   function showKeypad(shown) {
-    keypad.hidden = !shown;
     keypadSwitch.setAttribute("aria-pressed", String(shown));
+    if (keypad.hidden === !shown) return;
+    keypad.hidden = !shown;
     layOut();
   }
 
