@@ -44,6 +44,26 @@ async function main() {
     assert.ok(await page.evaluate(() => window.rerizevTerminal.options.screenReaderMode));
     await page.screenshot({ path: path.join(site, "..", "browser-test.png") });
 
+    // The keypad on demand: the switch shows it under the terminal, which
+    // still fits the window; a click on a key leaves the focus where it was.
+    const keypadShown = () => page.evaluate(() => {
+      const term = window.rerizevTerminal;
+      const root = document.documentElement;
+      return [document.getElementById("keypad").hidden === false,
+              document.getElementById("keypad-switch").getAttribute("aria-pressed") === "true",
+              term.cols >= 80 && term.rows >= 25 && root.scrollWidth <= window.innerWidth &&
+              root.scrollHeight <= window.innerHeight];
+    });
+    assert.deepEqual(await keypadShown(), [false, false, true]);
+    await page.click("#keypad-switch");
+    assert.deepEqual(await keypadShown(), [true, true, true]);
+    await page.evaluate(() => window.rerizevTerminal.focus());
+    await page.click("#keypad button:nth-child(14)");  // Poista, on an empty line
+    assert.ok(await page.evaluate(() => document.activeElement === window.rerizevTerminal.textarea));
+    await page.click("#keypad-switch");
+    assert.deepEqual(await keypadShown(), [false, false, true]);
+    await page.evaluate(() => window.rerizevTerminal.focus());
+
     // The folder plays straight from disk as well; in a small window the
     // font shrinks so that 80 x 25 still fits without scrolling sideways.
     const fromDisk = await browser.newPage();
