@@ -1,8 +1,8 @@
 // The page around the game. It gives the game a terminal that edits answer
-// lines the way a real terminal does, runs one WebAssembly game per game
-// played, and keeps the game in localStorage (its seed and every answer the
-// game has taken, a pause's key as null) so that a reloaded page replays it
-// and goes on. The game's rules, texts and screens all live in the
+// lines the way a real terminal does (with a keypad under it on touch
+// screens), runs one WebAssembly game per game played, and keeps the game
+// in localStorage (its seed and every answer the game has taken, a pause's
+// key as null) so that a reloaded page replays it and goes on. The game's rules, texts and screens all live in the
 // WebAssembly: this file passes bytes and keys and never looks inside them.
 (function () {
   "use strict";
@@ -26,22 +26,55 @@
   const notice = document.getElementById("notice");
   const confirmBar = document.getElementById("confirm");
 
-  // The terminal: at least 80 x 25, as large as the window allows, in the
-  // largest font (up to 16 px) at which 80 x 25 still fits a small window.
+  // The terminal. On a touch screen it is exactly 80 x 25 in the largest
+  // font at which 80 columns fill the width (the page may scroll up and
+  // down, never sideways); elsewhere it is at least 80 x 25, as large as the
+  // window allows, in the largest font (up to 16 px) at which 80 x 25 still
+  // fits the window.
+  const FONT_FAMILY = "DejaVu Sans Mono, Menlo, Consolas, monospace";
+  const SCROLL_BAR = 14;  // the width the fit addon keeps for the scroll bar
+  const terminalBox = document.getElementById("terminal");
+  const touchScreen = window.matchMedia("(pointer: coarse)");
+
+  // Every change of the terminal's font costs a measurement and a redrawing
+  // (on a slow phone about a tenth of a second), so the font for a width is
+  // worked out first, from the width of a character as the terminal
+  // measures it, and then only checked.
+  const measuring = document.createElement("canvas").getContext("2d");
+  measuring.font = `100px ${FONT_FAMILY}`;
+  const characterWidth = measuring.measureText("W").width / 100;
+  function fontForWidth() {
+    const style = window.getComputedStyle(terminalBox);
+    const width = terminalBox.clientWidth - parseFloat(style.paddingLeft) -
+      parseFloat(style.paddingRight) - SCROLL_BAR;
+    // In quarter pixels from 4 to 24 px.
+    return Math.max(4, Math.min(24, Math.floor(width / MIN_COLUMNS / characterWidth * 4) / 4));
+  }
+
   const term = new Terminal({
     cols: MIN_COLUMNS,
     rows: MIN_ROWS,
     convertEol: true,
     screenReaderMode: true,
     scrollback: 2000,
-    fontFamily: "DejaVu Sans Mono, Menlo, Consolas, monospace",
-    fontSize: 16,
+    fontFamily: FONT_FAMILY,
+    fontSize: touchScreen.matches ? fontForWidth() : 16,
   });
   const fitAddon = new FitAddon.FitAddon();
   term.loadAddon(fitAddon);
-  term.open(document.getElementById("terminal"));
+  term.open(terminalBox);
+
   function fitTerminal() {
-    for (let fontSize = 16; fontSize >= 6; --fontSize) {
+    if (touchScreen.matches) {
+      for (let fontSize = fontForWidth(); fontSize >= 4; fontSize -= 0.25) {
+        term.options.fontSize = fontSize;
+        const size = fitAddon.proposeDimensions();
+        if (size && size.cols >= MIN_COLUMNS) break;
+      }
+      term.resize(MIN_COLUMNS, MIN_ROWS);
+      return;
+    }
+    for (let fontSize = Math.min(16, Math.ceil(fontForWidth())); fontSize >= 6; --fontSize) {
       term.options.fontSize = fontSize;
       const size = fitAddon.proposeDimensions();
       if (size && size.cols >= MIN_COLUMNS && size.rows >= MIN_ROWS) {
@@ -51,7 +84,43 @@
     }
     term.resize(MIN_COLUMNS, MIN_ROWS);
   }
-  window.addEventListener("resize", fitTerminal);
+
+  // The line being answered stays in sight when the window shrinks (a
+  // phone's own keyboard opening) and while the game writes.
+  function keepCursorInSight() {
+    const buffer = term.buffer.active;
+    const row = buffer.baseY + buffer.cursorY - buffer.viewportY;
+    const screen = term.element.querySelector(".xterm-screen");
+    if (!screen || row < 0 || row >= term.rows) return;
+    const box = screen.getBoundingClientRect();
+    const height = box.height / term.rows;
+    const top = box.top + row * height;
+    const view = window.visualViewport;
+    const viewTop = view ? view.offsetTop : 0;
+    const viewBottom = viewTop + (view ? view.height : window.innerHeight);
+    if (top + height > viewBottom) window.scrollBy(0, top + height - viewBottom);
+    else if (top < viewTop) window.scrollBy(0, top - viewTop);
+  }
+
+  // At most once a frame, however often the game writes.
+  let sightQueued = false;
+  function queueKeepCursorInSight() {
+    if (sightQueued) return;
+    sightQueued = true;
+    requestAnimationFrame(() => {
+      sightQueued = false;
+      keepCursorInSight();
+    });
+  }
+
+  function layOut() {
+    fitTerminal();
+    keepCursorInSight();
+  }
+  window.addEventListener("resize", layOut);
+  if (window.visualViewport) window.visualViewport.addEventListener("resize", keepCursorInSight);
+  touchScreen.addEventListener("change", layOut);
+  term.onWriteParsed(queueKeepCursorInSight);
   fitTerminal();
   term.focus();
   // For the developer tools and the page's browser test.
@@ -161,6 +230,7 @@
       decoder: new TextDecoder(),
       lines: [],        // lines typed and not yet taken by the game
       editing: "",      // the line being typed
+      afterReturn: false,  // the last character typed was a carriage return
       handing: null,    // the rest of a line being handed over in pieces
       waiter: null,     // the game's wait for a line or a key, when it waits
     };
@@ -303,14 +373,18 @@
     say(NOTICES.damaged);
   }
 
-  // ---- Typing: echo, Backspace and Enter; a pasted block gives one answer
-  // per line.
+  // ---- Typing: echo, Backspace and Enter; a block of several lines gives
+  // one answer per line. Escape sequences (arrows, function keys) and other
+  // control characters edit nothing; any other character goes to the game
+  // as UTF-8, whether or not the game can show it.
+
+  const ESCAPE_SEQUENCE = /\x1b(?:\[[0-?]*[ -/]*[@-~]|O.|.)?/gs;
 
   function editLine(game, data) {
-    let previous = "";
-    for (const character of data) {
-      if (character === "\x1b") break;  // arrows and function keys edit nothing
-      if (character === "\r" || (character === "\n" && previous !== "\r")) {
+    for (const character of data.replace(ESCAPE_SEQUENCE, "")) {
+      const afterReturn = game.afterReturn;
+      game.afterReturn = character === "\r";
+      if (character === "\r" || (character === "\n" && !afterReturn)) {
         game.lines.push(game.editing);
         game.editing = "";
         term.write("\r\n");
@@ -319,17 +393,18 @@
           game.editing = Array.from(game.editing).slice(0, -1).join("");
           term.write("\b \b");
         }
-      } else if (character >= " ") {
+      } else if (character >= " " && !(character >= "\x7f" && character <= "\x9f")) {
         game.editing += character;
         term.write(character);
       }
-      previous = character;
     }
   }
 
-  term.onData((data) => {
+  // Everything typed, by any way, comes here once. A pause ends on anything.
+  function typed(data) {
     const game = current;
     if (!game || game.over || game.frozen || game.replay) return;
+    term.scrollToBottom();
     const waiter = game.waiter;
     if (waiter && waiter.key) {
       game.waiter = null;
@@ -341,7 +416,145 @@
       game.waiter = null;
       waiter.wake();
     }
+  }
+
+  // The terminal turns the keys that are no text (arrows, function keys,
+  // Tab, Escape, Ctrl with a letter) into its data. The page takes Enter and
+  // Backspace itself; keys that give text are left to the browser, which
+  // puts their text into the terminal's text area, and the page takes it
+  // from there with all other text, so that a character typed by a key, an
+  // on-screen keyboard, dictation or an input method arrives once. Ctrl+C
+  // and Ctrl+V copy and paste.
+  term.onData(typed);
+  term.attachCustomKeyEventHandler((event) => {
+    if (event.type === "keyup") return true;
+    if (event.isComposing || event.keyCode === 229 || event.key === "Dead") return false;
+    const shortcut = event.metaKey || (event.ctrlKey && !event.altKey);
+    if (!shortcut && Array.from(event.key).length === 1) return false;
+    if (shortcut && !event.metaKey && /^[cv]$/i.test(event.key)) return false;
+    if (!shortcut && !event.altKey && (event.key === "Enter" || event.key === "Backspace")) {
+      if (event.type === "keydown") {
+        event.preventDefault();
+        typed(event.key === "Enter" ? "\r" : "\x7f");
+      }
+      return false;
+    }
+    return true;
   });
+
+  // Text put into the text area (inserted, or committed by an input method)
+  // is taken from there before the terminal sees its events, and the text
+  // area is emptied again, so that no input method finds earlier text there
+  // to compose anew. A composition arrives once, when it is committed;
+  // meanwhile it is shown at the cursor. Pasted and dropped text is taken
+  // from its event.
+  const textArea = term.textarea;
+  const compositionView = term.element.querySelector(".composition-view");
+  let composing = false;
+
+  function showComposition(text) {
+    compositionView.textContent = text;
+    compositionView.classList.toggle("active", text !== "");
+    const screen = term.element.querySelector(".xterm-screen");
+    const width = screen.clientWidth / term.cols;
+    const height = screen.clientHeight / term.rows;
+    Object.assign(compositionView.style, {
+      left: term.buffer.active.cursorX * width + "px",
+      top: term.buffer.active.cursorY * height + "px",
+      lineHeight: height + "px",
+      fontFamily: term.options.fontFamily,
+      fontSize: term.options.fontSize + "px",
+    });
+  }
+
+  function take(event, handle) {
+    terminalBox.addEventListener(event, (happened) => {
+      happened.stopPropagation();
+      handle(happened);
+    }, true);
+  }
+  // Text the terminal itself left in the text area (a selection, say) is
+  // dropped before new text goes in.
+  const composition = (event) => composing || event.isComposing || /Composition/.test(event.inputType);
+  take("beforeinput", (event) => {
+    if (!composition(event) && event.inputType.startsWith("insert")) textArea.value = "";
+  });
+  take("compositionstart", () => {
+    composing = true;
+    textArea.value = "";
+  });
+  take("compositionupdate", (event) => showComposition(event.data || ""));
+  // Whatever the text area holds outside a composition is text not yet
+  // taken. Its events' own data would not do: a line end inserted with
+  // other text, say, comes in an event of its own without data.
+  function takeText() {
+    const text = textArea.value;
+    textArea.value = "";
+    if (text) typed(text);
+  }
+  take("compositionend", () => {
+    composing = false;
+    showComposition("");
+    takeText();
+  });
+  take("input", (event) => {
+    if (composition(event)) return;
+    if (event.inputType.startsWith("insert")) {
+      takeText();
+    } else {
+      textArea.value = "";
+      if (event.inputType === "deleteContentBackward") typed("\x7f");
+    }
+  });
+  take("paste", (event) => {
+    event.preventDefault();
+    const text = event.clipboardData && event.clipboardData.getData("text/plain");
+    if (text) typed(text);
+  });
+  take("dragover", (event) => event.preventDefault());
+  take("drop", (event) => {
+    event.preventDefault();
+    const text = event.dataTransfer && event.dataTransfer.getData("text/plain");
+    if (text) typed(text);
+    term.focus();
+  });
+
+  // A tap on the terminal opens the phone's own keyboard, also when the
+  // terminal has kept its focus since the keyboard was put away.
+  terminalBox.addEventListener("pointerup", (event) => {
+    if (event.pointerType === "mouse") return;
+    if (document.activeElement === textArea) textArea.blur();
+    term.focus();
+  });
+
+  // ---- The keypad: the answers the game mostly wants, for touch screens
+  // (and anyone who switches it on). Its buttons never take the focus, so
+  // that a tap neither opens nor closes the phone's own keyboard.
+
+  const keypad = document.getElementById("keypad");
+  const keypadSwitch = document.getElementById("keypad-switch");
+  const KEYPAD_DATA = { Poista: "\x7f", Enter: "\r" };
+
+  function showKeypad(shown) {
+    keypadSwitch.setAttribute("aria-pressed", String(shown));
+    if (keypad.hidden === !shown) return;
+    keypad.hidden = !shown;
+    layOut();
+  }
+
+  for (const event of ["pointerdown", "mousedown"]) {
+    keypad.addEventListener(event, (pressed) => {
+      if (pressed.target.closest("button")) pressed.preventDefault();
+    });
+  }
+  keypad.addEventListener("click", (event) => {
+    const button = event.target.closest("button");
+    if (!button) return;
+    const label = button.textContent;
+    typed(KEYPAD_DATA[label] || label);
+  });
+  keypadSwitch.addEventListener("click", () => showKeypad(keypad.hidden));
+  showKeypad(touchScreen.matches);
 
   // ---- "Uusi peli": at once after a game has ended, after a confirmation
   // while one is unfinished.

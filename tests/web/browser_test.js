@@ -4,116 +4,29 @@
 // with echo and Enter, a name with ä and ö, the screen cleared at every turn,
 // a pause ended by one key without Enter, a reload that continues the game
 // exactly where it was, "Uusi peli" with its confirmation, a damaged saved
-// game, a second tab taking the game over, and the end of a game. Saves a
-// screenshot of the title screen beside the site.
+// game, a second tab taking the game over (also when it hears of it late),
+// keys that edit nothing, lines typed ahead of a pause, and the end of a
+// game. Then the page on a phone (phone_cases.js). Saves screenshots of the
+// title screen and of the phone page beside the site.
 //
 // Usage: node tests/web/browser_test.js build-web/site [chromium]
 "use strict";
 
 const assert = require("node:assert/strict");
-const fs = require("node:fs");
-const http = require("node:http");
-const os = require("node:os");
 const path = require("node:path");
-const { createRequire } = require("node:module");
-
-const webRequire = createRequire(path.join(__dirname, "..", "..", "web", "package.json"));
-const puppeteer = webRequire("puppeteer-core");
+const {
+  TIMEOUT, serve, launch, terminalText, visible, waitForText, waitFor, type, answer,
+  paste, notice, savedGame, savedAnswers, rowOf, moneyOf,
+} = require("./page_driver");
+const { phoneCases } = require("./phone_cases");
 
 const site = path.resolve(process.argv[2] || "build-web/site");
 const chromium = process.argv[3] || "/usr/bin/chromium";
-const TIMEOUT = 10000;
-const TYPES = { ".html": "text/html; charset=utf-8", ".js": "text/javascript",
-                ".css": "text/css" };
-
-function serve(folder) {
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
-    const file = path.join(folder, name === "/" ? "index.html" : name);
-    if (!file.startsWith(folder) || !fs.existsSync(file)) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream" });
-    response.end(fs.readFileSync(file));
-  });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
-}
-
-// Every line of the terminal, scrollback included, without trailing blanks.
-function terminalText(page) {
-  return page.evaluate(() => {
-    const buffer = window.rerizevTerminal.buffer.active;
-    const lines = [];
-    for (let i = 0; i < buffer.length; ++i) lines.push(buffer.getLine(i).translateToString(true));
-    while (lines.length > 0 && lines[lines.length - 1] === "") lines.pop();
-    return lines.join("\n");
-  });
-}
-
-// What a player sees: a blank written at the end of a line (Backspace
-// erases with one) looks the same as none.
-const visible = (text) => text.split("\n").map((line) => line.trimEnd()).join("\n");
-
-async function waitForText(page, wanted) {
-  const deadline = Date.now() + TIMEOUT;
-  let text = "";
-  while (Date.now() < deadline) {
-    text = await terminalText(page);
-    if (text.includes(wanted)) return text;
-    await new Promise((resolve) => setTimeout(resolve, 20));
-  }
-  throw new Error(`no ${JSON.stringify(wanted)} on the screen:\n${text}`);
-}
-
-// Types as a Finnish keyboard does: ä and ö are keys of their own, whose
-// key events carry the letter.
-async function type(page, text) {
-  const session = await page.createCDPSession();
-  for (const character of text) {
-    if (character < "\x7f") {
-      await page.keyboard.type(character);
-      continue;
-    }
-    await session.send("Input.dispatchKeyEvent",
-                       { type: "keyDown", key: character, text: character, unmodifiedText: character });
-    await session.send("Input.dispatchKeyEvent", { type: "keyUp", key: character });
-  }
-  await session.detach();
-}
-
-async function answer(page, text) {
-  await type(page, text);
-  await page.keyboard.press("Enter");
-}
-
-// A block of lines pasted into the terminal.
-async function paste(page, text) {
-  await page.evaluate((block) => window.rerizevTerminal.paste(block), text);
-}
-
-const notice = (page) => page.$eval("#notice", (element) => element.textContent);
-const savedGame = (page) => page.evaluate(() => localStorage.getItem("rerizev.savedGame"));
-
-// The player's money in the standings table of a round opening.
-function moneyOf(text, label) {
-  const row = text.split("\n").find((line) => line.trim().startsWith(label));
-  assert.ok(row, `no row for ${label} in:\n${text}`);
-  return row.trim().slice(label.length).trim().split(/\s+/)[0];
-}
 
 async function main() {
   const server = await serve(site);
   const address = `http://127.0.0.1:${server.address().port}/`;
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "rerizev-chromium-"));
-  const browser = await puppeteer.launch({
-    executablePath: chromium,
-    headless: true,
-    userDataDir: profile,
-    args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-           "--disable-background-networking", "--disable-component-update", "--disable-sync",
-           "--window-size=1100,800"],
-  });
+  const { browser, close } = await launch(chromium, ["--window-size=1100,800"]);
   try {
     const page = await browser.newPage();
     await page.setViewport({ width: 1100, height: 800 });
@@ -131,6 +44,26 @@ async function main() {
     assert.ok(await page.evaluate(() => window.rerizevTerminal.options.screenReaderMode));
     await page.screenshot({ path: path.join(site, "..", "browser-test.png") });
 
+    // The keypad on demand: the switch shows it under the terminal, which
+    // still fits the window; a click on a key leaves the focus where it was.
+    const keypadShown = () => page.evaluate(() => {
+      const term = window.rerizevTerminal;
+      const root = document.documentElement;
+      return [document.getElementById("keypad").hidden === false,
+              document.getElementById("keypad-switch").getAttribute("aria-pressed") === "true",
+              term.cols >= 80 && term.rows >= 25 && root.scrollWidth <= window.innerWidth &&
+              root.scrollHeight <= window.innerHeight];
+    });
+    assert.deepEqual(await keypadShown(), [false, false, true]);
+    await page.click("#keypad-switch");
+    assert.deepEqual(await keypadShown(), [true, true, true]);
+    await page.evaluate(() => window.rerizevTerminal.focus());
+    await page.click("#keypad button:nth-child(14)");  // Poista, on an empty line
+    assert.ok(await page.evaluate(() => document.activeElement === window.rerizevTerminal.textarea));
+    await page.click("#keypad-switch");
+    assert.deepEqual(await keypadShown(), [false, false, true]);
+    await page.evaluate(() => window.rerizevTerminal.focus());
+
     // The folder plays straight from disk as well; in a small window the
     // font shrinks so that 80 x 25 still fits without scrolling sideways.
     const fromDisk = await browser.newPage();
@@ -146,8 +79,8 @@ async function main() {
     // Typing: echo and Backspace; the name keeps its ä and ö.
     await type(page, "Väinöx");
     await page.keyboard.press("Backspace");
-    text = await waitForText(page, "Anna pelaajan 1 nimi: Väinö");
-    assert.ok(!text.includes("Väinöx"));
+    const lastLine = async () => (await terminalText(page)).split("\n").pop().trimEnd();
+    assert.equal(await waitFor(lastLine, "Anna pelaajan 1 nimi: Väinö"), "Anna pelaajan 1 nimi: Väinö");
     await page.keyboard.press("Enter");
     // A reload before the first clearing shows the title and the typed name.
     text = await waitForText(page, "Anna pelaajan 2 nimi: ");
@@ -171,7 +104,15 @@ async function main() {
     assert.ok(!text.includes("VIRHE"), text);
     assert.ok(text.endsWith("Tee valintasi, Väinö: "), text);
     assert.deepEqual(JSON.parse(await savedGame(page)).answers.slice(-2), ["7", null]);
+    // A line begun before a pause is dropped with it: the next answer is
+    // only what is typed after the pause.
+    const answersBeforePause = (await savedAnswers(page)).length;
+    await paste(page, "7\nab");
+    assert.equal(await waitFor(async () => (await savedAnswers(page)).length, answersBeforePause + 2),
+                 answersBeforePause + 2);
     await answer(page, "2");
+    await waitFor(async () => (await savedAnswers(page)).length, answersBeforePause + 3);
+    assert.deepEqual((await savedAnswers(page)).slice(-5), ["7", null, "7", null, "2"]);
     await waitForText(page, "Valintasi: ");
     await answer(page, "1");
     await waitForText(page, "haluat ostaa");
@@ -278,6 +219,12 @@ async function main() {
     // The end of a game: L at the prompt, the last screen kept, the saved
     // game dropped, and "Uusi peli" starting at once.
     await answer(second, "Äijä");
+    // Arrows, Home, Delete, function keys and Escape edit nothing.
+    await type(second, "Ai");
+    for (const key of ["ArrowLeft", "ArrowUp", "Home", "Delete", "F2", "Escape"]) {
+      await second.keyboard.press(key);
+    }
+    await answer(second, "no");
     await answer(second, "");
     await paste(second, "e\ne\n");
     await waitForText(second, "lopettaaksesi pelin.");
@@ -287,19 +234,48 @@ async function main() {
       await new Promise((resolve) => setTimeout(resolve, 20));
     }
     assert.equal(await notice(second), "Peli päättyi.");
-    assert.ok((await terminalText(second)).includes("1. Äijä"));
+    text = await terminalText(second);
+    assert.ok(text.includes("1. Äijä"));
+    rowOf(text, "2. Aino");
     assert.equal(await savedGame(second), null);
     await second.click("#new-game");
     text = await waitForText(second, "Anna pelaajan 1 nimi:");
     assert.ok(text.startsWith("             Vaskelan Rerizev      v.1.0"));
     assert.equal(await second.$eval("#confirm", (element) => element.hidden), true);
 
+    // A tab that hears late that another tab has taken the game over
+    // still writes nothing over it: the owner is checked at every write.
+    const late = await browser.newPage();
+    await late.evaluateOnNewDocument(() => {
+      window.addEventListener("storage", (event) => event.stopImmediatePropagation(), true);
+    });
+    late.on("pageerror", (error) => errors.push(String(error)));
+    await late.goto(address);
+    await waitForText(late, "Anna pelaajan 1 nimi:");
+    await answer(late, "Aino");
+    await waitForText(late, "Anna pelaajan 2 nimi:");
+    const taker = await browser.newPage();
+    await taker.goto(address);
+    await waitForText(taker, "Anna pelaajan 2 nimi:");
+    const taken = await savedGame(taker);
+    await late.bringToFront();
+    await answer(late, "Eino");
+    const otherTab = "Peli jatkuu toisessa välilehdessä, eikä tämä välilehti enää tallenna sitä.";
+    assert.equal(await waitFor(() => notice(late), otherTab), otherTab);
+    assert.equal(await savedGame(taker), taken);
+    await taker.bringToFront();
+    await answer(taker, "Eino");
+    await waitForText(taker, "Anna pelaajan 3 nimi:");
+    assert.deepEqual(await savedAnswers(taker), ["Aino", "Eino"]);
+
     assert.deepEqual(errors, []);
+    console.log("desktop cases passed");
+
+    await phoneCases(browser, address, site);
     console.log("browser test passed");
   } finally {
-    await browser.close();
+    await close();
     server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
   }
 }
 

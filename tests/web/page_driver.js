@@ -1,0 +1,135 @@
+// What the browser tests share: a static server for the site, a headless
+// Chromium, and ways to read the terminal and to type into the page.
+"use strict";
+
+const assert = require("node:assert/strict");
+const fs = require("node:fs");
+const http = require("node:http");
+const os = require("node:os");
+const path = require("node:path");
+const { createRequire } = require("node:module");
+
+const webRequire = createRequire(path.join(__dirname, "..", "..", "web", "package.json"));
+const puppeteer = webRequire("puppeteer-core");
+
+const TIMEOUT = 10000;
+const TYPES = { ".html": "text/html; charset=utf-8", ".js": "text/javascript",
+                ".css": "text/css" };
+
+function serve(folder) {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
+    const file = path.join(folder, name === "/" ? "index.html" : name);
+    if (!file.startsWith(folder) || !fs.existsSync(file)) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream" });
+    response.end(fs.readFileSync(file));
+  });
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+}
+
+// A headless Chromium in a profile of its own, removed by close().
+async function launch(chromium, extraArgs = []) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "rerizev-chromium-"));
+  const browser = await puppeteer.launch({
+    executablePath: chromium,
+    headless: true,
+    userDataDir: profile,
+    args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+           "--disable-background-networking", "--disable-component-update", "--disable-sync",
+           ...extraArgs],
+  });
+  return {
+    browser,
+    close: async () => {
+      await browser.close();
+      fs.rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+const pause = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
+
+// Every line of the terminal, scrollback included, without trailing blanks.
+function terminalText(page) {
+  return page.evaluate(() => {
+    const buffer = window.rerizevTerminal.buffer.active;
+    const lines = [];
+    for (let i = 0; i < buffer.length; ++i) lines.push(buffer.getLine(i).translateToString(true));
+    while (lines.length > 0 && lines[lines.length - 1] === "") lines.pop();
+    return lines.join("\n");
+  });
+}
+
+// What a player sees: a blank written at the end of a line (Backspace
+// erases with one) looks the same as none.
+const visible = (text) => text.split("\n").map((line) => line.trimEnd()).join("\n");
+
+async function waitForText(page, wanted) {
+  const deadline = Date.now() + TIMEOUT;
+  let text = "";
+  while (Date.now() < deadline) {
+    text = await terminalText(page);
+    if (text.includes(wanted)) return text;
+    await pause(20);
+  }
+  throw new Error(`no ${JSON.stringify(wanted)} on the screen:\n${text}`);
+}
+
+// Waits until probe() gives what is wanted; gives the last value either way.
+async function waitFor(probe, wanted) {
+  const deadline = Date.now() + TIMEOUT;
+  let value = await probe();
+  while (value !== wanted && Date.now() < deadline) {
+    await pause(20);
+    value = await probe();
+  }
+  return value;
+}
+
+// Types as a Finnish keyboard does: ä and ö are keys of their own, whose
+// key events carry the letter.
+async function type(page, text) {
+  const session = await page.createCDPSession();
+  for (const character of text) {
+    if (character < "\x7f") {
+      await page.keyboard.type(character);
+      continue;
+    }
+    await session.send("Input.dispatchKeyEvent",
+                       { type: "keyDown", key: character, text: character, unmodifiedText: character });
+    await session.send("Input.dispatchKeyEvent", { type: "keyUp", key: character });
+  }
+  await session.detach();
+}
+
+async function answer(page, text) {
+  await type(page, text);
+  await page.keyboard.press("Enter");
+}
+
+// A block of lines pasted into the terminal.
+async function paste(page, text) {
+  await page.evaluate((block) => window.rerizevTerminal.paste(block), text);
+}
+
+const notice = (page) => page.$eval("#notice", (element) => element.textContent);
+const savedGame = (page) => page.evaluate(() => localStorage.getItem("rerizev.savedGame"));
+const savedAnswers = async (page) => JSON.parse(await savedGame(page)).answers;
+
+// The row of a table that starts with label, its words after the label.
+function rowOf(text, label) {
+  const row = text.split("\n").find((line) => line.trim().startsWith(label + " "));
+  assert.ok(row, `no row for ${label} in:\n${text}`);
+  return row.trim().slice(label.length).trim().split(/\s+/);
+}
+
+// The player's money in the standings table of a round opening.
+const moneyOf = (text, label) => rowOf(text, label)[0];
+
+module.exports = {
+  TIMEOUT, serve, launch, pause, terminalText, visible, waitForText, waitFor, type, answer,
+  paste, notice, savedGame, savedAnswers, rowOf, moneyOf,
+};
