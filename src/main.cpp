@@ -1,5 +1,5 @@
-#include "terminals/standard_io.hpp"
 #include "setup/run_game.hpp"
+#include "terminals/standard_io.hpp"
 
 #ifdef _WIN32
 #include "terminals/windows_terminal.hpp"

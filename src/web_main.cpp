@@ -2,8 +2,8 @@
 // as the first argument (drawn from the clock for a new game, recorded for a
 // game it continues).
 #include "console/random.hpp"
-#include "terminals/web_terminal.hpp"
 #include "setup/run_game.hpp"
+#include "terminals/web_terminal.hpp"
 
 int main(int argc, char** argv) {
   if (argc > 1) {

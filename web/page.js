@@ -2,8 +2,9 @@
 // lines the way a real terminal does (with a keypad under it on touch
 // screens), runs one WebAssembly game per game played, and keeps the game
 // in localStorage (its seed and every answer the game has taken, a pause's
-// key as null) so that a reloaded page replays it and goes on. The game's rules, texts and screens all live in the
-// WebAssembly: this file passes bytes and keys and never looks inside them.
+// key as null) so that a reloaded page replays it and goes on. The game's
+// rules, texts and screens all live in the WebAssembly: this file passes
+// bytes and keys and never looks inside them.
 (function () {
   "use strict";
 

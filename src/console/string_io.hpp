@@ -45,7 +45,9 @@ class StringOutput final : public Output {
   const std::string& flushed() const { return bytes_; }
 
  protected:
-  void emit(const char* bytes, std::size_t count) override { bytes_.append(bytes, count); }
+  void emit(const char* bytes, std::size_t count) override {
+    bytes_.append(bytes, count);
+  }
 
  private:
   std::string bytes_;

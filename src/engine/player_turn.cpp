@@ -42,8 +42,7 @@ constexpr MenuEntry kMenu[] = {
     {" 7. Ohjeet "_cp850, [](TurnState& t) { return showInstructions(t.console); }},
 };
 
-void printStatus(Game& game, Player& player, std::uint32_t holdingsValue,
-                 Output& out) {
+void printStatus(Game& game, Player& player, std::uint32_t holdingsValue, Output& out) {
   out << "Vuorossa pelaaja " << game.turn << ": " << player.name() << ".\n"
       << "\nTilanteesi: \n\n"
       << "    Rahat:          " << player.money() << " e \n"
