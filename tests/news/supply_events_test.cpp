@@ -39,6 +39,19 @@ std::uint32_t drawAfter(std::uint32_t seed, int draws) {
   return nextRandomDraw();
 }
 
+// The game's last unit is a market unit of `name` at the given prices, and
+// the game holds `units` units in all.
+void expectNewMarketUnit(const Game& game, std::size_t units, std::string_view name,
+                         std::uint32_t floor, std::uint32_t price, std::uint32_t ceiling) {
+  ASSERT_EQ(game.units().size(), units);
+  const Unit& added = game.units().back();
+  EXPECT_EQ(game.kindOf(added).name(), name);
+  EXPECT_EQ(game.kindOf(added).priceFloor(), floor);
+  EXPECT_EQ(game.kindOf(added).price(), price);
+  EXPECT_EQ(game.kindOf(added).priceCeiling(), ceiling);
+  EXPECT_EQ(added.owner, 0u);
+}
+
 TEST(NewItemArrives, DrawsAgainUntilItFindsTheOneNameTheGameLacks) {
   // Nine of the ten names exist, draw i at prices i, 10 + i, 100 + i; only
   // Veturi (draw 4) is missing. Vesilasi's one unit is owned, and still counts.
@@ -57,13 +70,7 @@ TEST(NewItemArrives, DrawsAgainUntilItFindsTheOneNameTheGameLacks) {
   newItemArrives(game, out);
 
   EXPECT_EQ(out.str(), arrivalText("Veturi", 100));
-  ASSERT_EQ(game.units().size(), 10u);
-  const Unit& added = game.units().back();
-  EXPECT_EQ(game.kindOf(added).name(), "Veturi");
-  EXPECT_EQ(game.kindOf(added).priceFloor(), 50u);
-  EXPECT_EQ(game.kindOf(added).price(), 100u);
-  EXPECT_EQ(game.kindOf(added).priceCeiling(), 1000u);
-  EXPECT_EQ(added.owner, 0u);
+  expectNewMarketUnit(game, 10, "Veturi", 50, 100, 1000);
   EXPECT_EQ(nextRandomDraw(), following);
 }
 
@@ -98,13 +105,7 @@ TEST(NewItemArrives, BringsEachKindOfItsTableWithTheKindsOwnPrices) {
     newItemArrives(game, out);
 
     EXPECT_EQ(out.str(), arrivalText(row.name, row.price));
-    ASSERT_EQ(game.units().size(), 10u);
-    const Unit& added = game.units().back();
-    EXPECT_EQ(game.kindOf(added).name(), row.name);
-    EXPECT_EQ(game.kindOf(added).priceFloor(), row.floor);
-    EXPECT_EQ(game.kindOf(added).price(), row.price);
-    EXPECT_EQ(game.kindOf(added).priceCeiling(), row.ceiling);
-    EXPECT_EQ(added.owner, 0u);
+    expectNewMarketUnit(game, 10, row.name, row.floor, row.price, row.ceiling);
   }
 }
 
@@ -122,13 +123,7 @@ TEST(NewItemArrives,
   newItemArrives(game, out);
 
   EXPECT_EQ(out.str(), arrivalText("Omakotitalo", 19));
-  ASSERT_EQ(game.units().size(), 11u);
-  const Unit& added = game.units().back();
-  EXPECT_EQ(game.kindOf(added).name(), "Omakotitalo");
-  EXPECT_EQ(game.kindOf(added).priceFloor(), 9u);
-  EXPECT_EQ(game.kindOf(added).price(), 19u);
-  EXPECT_EQ(game.kindOf(added).priceCeiling(), 109u);
-  EXPECT_EQ(added.owner, 0u);
+  expectNewMarketUnit(game, 11, "Omakotitalo", 9, 19, 109);
   EXPECT_EQ(nextRandomDraw(), following);
 }
 
