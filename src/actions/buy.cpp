@@ -26,7 +26,8 @@ ActionResult buyItems(Game& game, Console& console) {
     printItemListLine(out, i + 1, game.itemKinds[offer[i].kind], offer[i].count);
   }
   const auto choice =
-      askNumber(console, "Valintasi: ", 1, static_cast<std::uint32_t>(offer.size()));
+      askNumber(console, Topic::BuyKind, "Valintasi: ", 1,
+                                static_cast<std::uint32_t>(offer.size()));
   const KindCount chosen = offer[choice - 1];
 
   // The most units: the affordable stock of the kind, the purchase limit and
@@ -39,7 +40,8 @@ ActionResult buyItems(Game& game, Console& console) {
   if (most > 1) {
     out << "Montako kappaletta haluat ostaa kyseistä esinettä (1 - "_cp850 << most
         << ")?\n";
-    quantity = askNumber(console, "Valintasi: ", 1, most, BlankAnswer::GivesMaximum);
+    quantity = askNumber(console, Topic::BuyCount, "Valintasi: ", 1, most,
+                         BlankAnswer::GivesMaximum);
   }
 
   // The kind's first market units, each charged the kind's price.

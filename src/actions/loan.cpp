@@ -16,7 +16,7 @@ ActionResult takeLoan(Game& game, Console& console) {
   }
   const std::uint32_t most = game.maxLoan - borrower.debt();
   const std::uint32_t amount = askNumber(
-      console, "Paljonko haluat ottaa lainaa? (1 - " + toDecimal(most) + "): ", 1, most,
+      console, Topic::LoanAmount, "Paljonko haluat ottaa lainaa? (1 - " + toDecimal(most) + "): ", 1, most,
       BlankAnswer::GivesMaximum);
   borrower.borrow(amount);
   return ActionResult::Completed;
@@ -30,7 +30,7 @@ ActionResult repayDebt(Game& game, Console& console) {
   }
   const std::uint32_t payable = std::min(borrower.debt(), borrower.money());
   const std::uint32_t amount = askNumber(
-      console, "Paljonko haluat maksaa velkaasi? (1 - " + toDecimal(payable) + "): ", 1,
+      console, Topic::RepayAmount, "Paljonko haluat maksaa velkaasi? (1 - " + toDecimal(payable) + "): ", 1,
       borrower.debt(), BlankAnswer::GivesMaximum);
   borrower.reduceDebt(amount);
   borrower.pay(amount);

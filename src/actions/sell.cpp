@@ -21,7 +21,7 @@ ActionResult sellItems(Game& game, Console& console, const OwnedItems& owned) {
     printItemListLine(out, i + 1, game.itemKinds[owns.kind], owns.count);
   }
   const std::uint32_t choice = askNumber(
-      console, "Valintasi: ", 1, static_cast<std::uint32_t>(owned.ownedKinds.size()));
+      console, Topic::SellKind, "Valintasi: ", 1, static_cast<std::uint32_t>(owned.ownedKinds.size()));
   const KindCount chosen = owned.ownedKinds[choice - 1];
 
   const std::uint32_t most = std::min(chosen.count, game.maxSell);
@@ -29,7 +29,8 @@ ActionResult sellItems(Game& game, Console& console, const OwnedItems& owned) {
   if (most > 1) {
     out << "Montako kappaletta haluat myydä kyseistä esinettä (1 - "_cp850 << most
         << ")?\n";
-    quantity = askNumber(console, "Valintasi: ", 1, most, BlankAnswer::GivesMaximum);
+    quantity = askNumber(console, Topic::SellCount, "Valintasi: ", 1, most,
+                         BlankAnswer::GivesMaximum);
   }
 
   // The seller's first units of the kind, each paid at the kind's price.

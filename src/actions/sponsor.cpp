@@ -18,15 +18,15 @@ ActionResult sponsorPlayer(Game& game, Console& console) {
     if (player.number() != game.turn) out << player.label() << '\n';
   }
   const auto seats = static_cast<std::uint32_t>(game.players.size());
-  std::uint32_t recipient = askNumber(console, "Valintasi: ", 1, seats);
+  std::uint32_t recipient = askNumber(console, Topic::SponsorRecipient, "Valintasi: ", 1, seats);
   while (recipient == game.turn) {
     out << "VIRHE: Et voi sponsoroida itseäsi. \n"_cp850;
-    recipient = askNumber(console, "Valintasi: ", 1, seats);
+    recipient = askNumber(console, Topic::SponsorRecipient, "Valintasi: ", 1, seats);
   }
 
   Player& sponsor = game.currentPlayer();
   const std::uint32_t amount =
-      askNumber(console,
+      askNumber(console, Topic::SponsorAmount,
                 "Kuinka suurella rahasummalla haluat sponsoroida? (1 - " +
                     toDecimal(sponsor.money()) + "): ",
                 1, sponsor.money(), BlankAnswer::GivesMaximum);

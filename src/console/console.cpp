@@ -1,6 +1,7 @@
 #include "console/console.hpp"
 
 #include <cstring>
+#include <utility>
 
 namespace rerizev {
 namespace {
@@ -55,20 +56,37 @@ std::string Console::readLine() {
   return line;
 }
 
+std::string Console::answer(Question question) {
+  if (answers_ != nullptr) {
+    question.turnOf = turnOf_;
+    if (std::optional<std::string> given = answers_->answer(question)) {
+      out_ << *given << '\n';
+      return std::move(*given);
+    }
+  }
+  return readLine();
+}
+
 void Terminal::clearScreen(Output& out) { out << "\x1b[H\x1b[2J\x1b[3J"; }
 
 void Console::clearScreen() {
   if (terminal_.outputIsTerminal()) terminal_.clearScreen(out_);
 }
 
-void Console::pause() {
-  out_ << "Press any key to continue . . . ";
+void Console::waitForKeyOrLine() {
   if (terminal_.inputIsTerminal()) {
     out_.flush();
     if (!terminal_.waitForKey()) throw EndOfInput{};
   } else {
     readLine();
   }
+}
+
+void Console::pause() {
+  out_ << "Press any key to continue . . . ";
+  const Question key{.topic = Topic::Pause, .kind = AnswerKind::Key, .turnOf = turnOf_};
+  const bool pressedBySource = answers_ != nullptr && answers_->answer(key).has_value();
+  if (!pressedBySource) waitForKeyOrLine();
   out_ << '\n';
 }
 

@@ -6,10 +6,12 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "console/byte_source.hpp"
 #include "console/output.hpp"
+#include "console/question.hpp"
 #include "console/utf8_translation.hpp"
 
 namespace rerizev {
@@ -64,17 +66,43 @@ class Console {
   // Throws EndOfInput when input has ended with no further byte.
   std::string readLine();
 
+  // The answer to a question whose prompt has just been written: from the
+  // answer source when it answers, written after the prompt with its line
+  // end as a terminal echoes typing (on a pipe too); else readLine().
+  std::string answer(Question question);
+
+  // Lets `source` answer questions before the keyboard; nullptr for none.
+  void setAnswerSource(AnswerSource* source) { answers_ = source; }
+
+  // Marks whose turn it is, by registration number, for every question
+  // until the turn ends.
+  class Turn {
+   public:
+    Turn(Console& console, std::uint32_t player) : console_(console) {
+      console_.turnOf_ = player;
+    }
+    ~Turn() { console_.turnOf_.reset(); }
+    Turn(const Turn&) = delete;
+    Turn& operator=(const Turn&) = delete;
+
+   private:
+    Console& console_;
+  };
+
   // Clears a terminal; writes nothing to a pipe or file.
   void clearScreen();
 
   // "Press any key to continue . . . ", a key (terminal) or a line (pipe),
-  // then the end of the line. Throws EndOfInput when input has ended.
+  // then the end of the line. Throws EndOfInput when input has ended. An
+  // answer source that answers presses the key: nothing is echoed.
   void pause();
 
  private:
   // Reads what has arrived into the empty buffer; false when input has
   // ended, and from then on without asking the source again.
   bool fill();
+  // A key on a terminal, a line on a pipe.
+  void waitForKeyOrLine();
 
   // Present only for a side that is a UTF-8 terminal.
   std::unique_ptr<Utf8Output> utf8Output_;
@@ -82,6 +110,8 @@ class Console {
   Output& out_;
   ByteSource& in_;
   Terminal& terminal_;
+  AnswerSource* answers_ = nullptr;
+  std::optional<std::uint32_t> turnOf_;
   char buffer_[8192];
   std::size_t begin_ = 0;  // the unread bytes of the buffer
   std::size_t end_ = 0;

@@ -35,12 +35,14 @@ std::optional<std::int64_t> parseAnswerNumber(std::string_view line) {
 
 }  // namespace
 
-std::uint32_t askNumber(Console& console, std::string prompt, std::uint32_t minimum,
-                        std::uint32_t maximum, BlankAnswer blank) {
+std::uint32_t askNumber(Console& console, Topic topic, std::string prompt,
+                        std::uint32_t minimum, std::uint32_t maximum, BlankAnswer blank) {
   if (minimum == maximum) return minimum;
+  const Question question{
+      .topic = topic, .kind = AnswerKind::Number, .minimum = minimum, .maximum = maximum};
   for (;;) {
     console.out() << prompt;
-    const std::string line = console.readLine();
+    const std::string line = console.answer(question);
     if (blank == BlankAnswer::GivesMaximum && isBlankLine(line)) return maximum;
     const std::optional<std::int64_t> answer = parseAnswerNumber(line);
     if (!answer) continue;
@@ -52,10 +54,10 @@ std::uint32_t askNumber(Console& console, std::string prompt, std::uint32_t mini
   }
 }
 
-bool askYesNo(Console& console, std::string_view prompt) {
+bool askYesNo(Console& console, Topic topic, std::string_view prompt) {
   for (;;) {
     console.out() << prompt;
-    const std::string line = console.readLine();
+    const std::string line = console.answer({.topic = topic, .kind = AnswerKind::YesNo});
     if (line.empty()) continue;
     switch (line.front()) {
       case 'K':
@@ -70,11 +72,11 @@ bool askYesNo(Console& console, std::string_view prompt) {
   }
 }
 
-std::optional<std::string> askName(Console& console, std::string_view prompt,
+std::optional<std::string> askName(Console& console, Topic topic, std::string_view prompt,
                                    const NameCheck& check) {
   for (;;) {
     console.out() << prompt;
-    std::string line = console.readLine();
+    std::string line = console.answer({.topic = topic, .kind = AnswerKind::Name});
     if (line.size() > kMaxNameLength) {
       console.out() << "VIRHE: Nimen pituus pitää olla välillä 1 - 20. \n"_cp850;
       continue;

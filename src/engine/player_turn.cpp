@@ -75,6 +75,7 @@ void playPlayerTurn(Game& game, Console& console) {
   Output& out = console.out();
   console.clearScreen();
   Player& player = game.currentPlayer();
+  const Console::Turn turn(console, player.id());
   const OwnedItems owned = collectOwnedItems(game, game.turn);
   printStatus(game, player, owned.totalValue, out);
   printHoldings(game, owned, out);
@@ -86,7 +87,7 @@ void playPlayerTurn(Game& game, Console& console) {
     for (const MenuEntry& entry : kMenu) out << entry.line << '\n';
     out << '\n';
     const std::uint32_t choice =
-        askNumber(console, prompt, 1, static_cast<std::uint32_t>(std::size(kMenu)));
+        askNumber(console, Topic::Menu, prompt, 1, static_cast<std::uint32_t>(std::size(kMenu)));
     out << '\n';
     if (kMenu[choice - 1].run(state) == ActionResult::Completed) return;
   }

@@ -46,7 +46,8 @@ void showVictory(Game& game, Player& winner, Console& console) {
   }
   out << kVictoryRule << '\n' << "Kirjoita L lopettaaksesi pelin. \n";
   for (;;) {
-    const std::string line = console.readLine();
+    const std::string line =
+        console.answer({.topic = Topic::VictoryWait, .kind = AnswerKind::Line});
     if (!line.empty() && (line.front() == 'L' || line.front() == 'l')) return;
   }
 }
@@ -54,7 +55,8 @@ void showVictory(Game& game, Player& winner, Console& console) {
 bool askToContinue(Console& console) {
   console.out() << "\nPaina mitä tahansa enteriä jatkaaksesi, tai kirjoita L "
                    "lopettaaksesi pelin. \n"_cp850;
-  const std::string answer = trimKeepingOneCharacter(console.readLine());
+  const std::string answer = trimKeepingOneCharacter(
+      console.answer({.topic = Topic::Continue, .kind = AnswerKind::Line}));
   return answer != "L" && answer != "l";
 }
 

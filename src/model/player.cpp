@@ -22,7 +22,7 @@ const Player* giverOf(const Sponsorship& record, const std::vector<Player>& play
 }  // namespace
 
 Player::Player(std::string name, std::uint32_t number)
-    : name_(std::move(name)), label_(makeLabel(number, name_)), number_(number) {}
+    : name_(std::move(name)), label_(makeLabel(number, name_)), number_(number), id_(number) {}
 
 void Player::setNumber(std::uint32_t number) {
   number_ = number;

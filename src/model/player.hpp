@@ -29,6 +29,9 @@ class Player {
   std::uint32_t money() const { return money_; }
   std::uint32_t debt() const { return debt_; }
   std::uint32_t number() const { return number_; }
+  // The seat number given at registration: unlike number(), it stays when
+  // players ahead leave, so it tells whose turn it is for the whole game.
+  std::uint32_t id() const { return id_; }
   const std::vector<Sponsorship>& sponsors() const { return sponsors_; }
 
   void setMoney(std::uint32_t money) { money_ = money; }
@@ -78,6 +81,7 @@ class Player {
   std::uint32_t money_ = 0;
   std::uint32_t debt_ = 0;
   std::uint32_t number_;
+  std::uint32_t id_;
   std::vector<Sponsorship> sponsors_;
 };
 

@@ -17,7 +17,7 @@ std::size_t registerPlayers(Game& game, Console& console) {
     const std::string prompt =
         "Anna pelaajan " +
         toDecimal(static_cast<std::uint32_t>(game.players.size() + 1)) + " nimi: ";
-    std::optional<std::string> name = askName(console, prompt);
+    std::optional<std::string> name = askName(console, Topic::PlayerName, prompt);
     if (!name) return game.players.size();
     game.addPlayer(std::move(*name));
   }

@@ -44,7 +44,7 @@ TEST(AskingNumbers, ReadsTheNumberAtTheStartOfTheLine) {
     SCOPED_TRACE(::testing::Message()
                  << '"' << c.line << "\" in " << c.minimum << " - " << c.maximum);
     ScriptedConsole scripted(std::string(c.line) + "\n");
-    EXPECT_EQ(askNumber(scripted.console(), "Valinta: ", c.minimum, c.maximum),
+    EXPECT_EQ(askNumber(scripted.console(), Topic::Menu, "Valinta: ", c.minimum, c.maximum),
               c.expected);
     EXPECT_EQ(scripted.output(), "Valinta: ");
   }
@@ -73,7 +73,7 @@ TEST(AskingNumbers, RefusesOutOfRangeNumbersWithTheRangeMessageAndNeverWraps) {
     SCOPED_TRACE(::testing::Message()
                  << '"' << c.line << "\" in " << c.minimum << " - " << c.maximum);
     ScriptedConsole scripted(std::string(c.line) + "\n" + toDecimal(c.minimum) + "\n");
-    EXPECT_EQ(askNumber(scripted.console(), "Valinta: ", c.minimum, c.maximum),
+    EXPECT_EQ(askNumber(scripted.console(), Topic::Menu, "Valinta: ", c.minimum, c.maximum),
               c.minimum);
     EXPECT_EQ(scripted.output(),
               "Valinta: " + rangeMessage(c.minimum, c.maximum) + "Valinta: ");
@@ -82,7 +82,7 @@ TEST(AskingNumbers, RefusesOutOfRangeNumbersWithTheRangeMessageAndNeverWraps) {
 
 TEST(AskingNumbers, RangeMessageIsWrittenInCodePage850) {
   ScriptedConsole scripted("8\n3\n");
-  askNumber(scripted.console(), "? ", 1, 7);
+  askNumber(scripted.console(), Topic::Menu, "? ", 1, 7);
   EXPECT_EQ(scripted.output(),
             "? VIRHE: Valinta pit\x84\x84 olla v\x84lill\x84 1 - 7.\n? ");
 }
@@ -94,7 +94,7 @@ TEST(AskingNumbers, SkipsLinesWithoutDigitsSilently) {
   for (std::string_view line : lines) {
     SCOPED_TRACE(::testing::Message() << '"' << line << '"');
     ScriptedConsole scripted(std::string(line) + "\n2\n");
-    EXPECT_EQ(askNumber(scripted.console(), "Valinta: ", 1, 7), 2u);
+    EXPECT_EQ(askNumber(scripted.console(), Topic::Menu, "Valinta: ", 1, 7), 2u);
     EXPECT_EQ(scripted.output(), "Valinta: Valinta: ");
   }
 }
@@ -103,12 +103,12 @@ TEST(AskingNumbers, RangeOfOneValueAsksNothingAndReadsNothing) {
   for (std::uint32_t value : {0u, 5u, kLargest}) {
     SCOPED_TRACE(value);
     ScriptedConsole scripted("9\n");
-    EXPECT_EQ(askNumber(scripted.console(), "Valinta: ", value, value), value);
+    EXPECT_EQ(askNumber(scripted.console(), Topic::Menu, "Valinta: ", value, value), value);
     EXPECT_EQ(scripted.output(), "");
     EXPECT_EQ(scripted.console().readLine(), "9");
   }
   ScriptedConsole noInput("");
-  EXPECT_EQ(askNumber(noInput.console(), "Valinta: ", 5, 5, BlankAnswer::GivesMaximum),
+  EXPECT_EQ(askNumber(noInput.console(), Topic::Menu, "Valinta: ", 5, 5, BlankAnswer::GivesMaximum),
             5u);
 }
 
@@ -117,12 +117,12 @@ TEST(AskingNumbers, BlankAnswerGivesTheMaximumOnlyWhenAskedTo) {
   for (std::string_view blank : blanks) {
     SCOPED_TRACE(::testing::Message() << '"' << blank << '"');
     ScriptedConsole amounts(std::string(blank) + "\n");
-    EXPECT_EQ(askNumber(amounts.console(), "Summa: ", 1, 40, BlankAnswer::GivesMaximum),
+    EXPECT_EQ(askNumber(amounts.console(), Topic::Menu, "Summa: ", 1, 40, BlankAnswer::GivesMaximum),
               40u);
     EXPECT_EQ(amounts.output(), "Summa: ");
 
     ScriptedConsole choices(std::string(blank) + "\n3\n");
-    EXPECT_EQ(askNumber(choices.console(), "Valinta: ", 1, 40, BlankAnswer::AsksAgain),
+    EXPECT_EQ(askNumber(choices.console(), Topic::Menu, "Valinta: ", 1, 40, BlankAnswer::AsksAgain),
               3u);
     EXPECT_EQ(choices.output(), "Valinta: Valinta: ");
   }
@@ -130,7 +130,7 @@ TEST(AskingNumbers, BlankAnswerGivesTheMaximumOnlyWhenAskedTo) {
 
 TEST(AskingNumbers, AmountQuestionsStillCheckNonBlankAnswers) {
   ScriptedConsole scripted("kaikki\n41\n0\n12\n");
-  EXPECT_EQ(askNumber(scripted.console(), "M: ", 1, 40, BlankAnswer::GivesMaximum), 12u);
+  EXPECT_EQ(askNumber(scripted.console(), Topic::Menu, "M: ", 1, 40, BlankAnswer::GivesMaximum), 12u);
   EXPECT_EQ(scripted.output(),
             "M: M: " + rangeMessage(1, 40) + "M: " + rangeMessage(1, 40) + "M: ");
 }
@@ -140,7 +140,7 @@ TEST(AskingNumbers, EndOfInputThrows) {
   for (std::string_view input : inputs) {
     SCOPED_TRACE(::testing::Message() << '"' << input << '"');
     ScriptedConsole scripted(input);
-    EXPECT_THROW(askNumber(scripted.console(), "Valinta: ", 1, 7), EndOfInput);
+    EXPECT_THROW(askNumber(scripted.console(), Topic::Menu, "Valinta: ", 1, 7), EndOfInput);
   }
 }
 
@@ -158,7 +158,7 @@ TEST(AskingYesOrNo, OnlyTheFirstByteCounts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     ScriptedConsole scripted(c.line + "\n");
-    EXPECT_EQ(askYesNo(scripted.console(), "(K/E): "), c.expected);
+    EXPECT_EQ(askYesNo(scripted.console(), Topic::OwnSettings, "(K/E): "), c.expected);
     EXPECT_EQ(scripted.output(), "(K/E): ");
   }
 }
@@ -168,11 +168,11 @@ TEST(AskingYesOrNo, AsksAgainSilentlyForAnyOtherFirstByte) {
   for (const std::string& line : lines) {
     SCOPED_TRACE(line);
     ScriptedConsole scripted(line + "\nE\n");
-    EXPECT_FALSE(askYesNo(scripted.console(), "(K/E): "));
+    EXPECT_FALSE(askYesNo(scripted.console(), Topic::OwnSettings, "(K/E): "));
     EXPECT_EQ(scripted.output(), "(K/E): (K/E): ");
   }
   ScriptedConsole ended("\n ");
-  EXPECT_THROW(askYesNo(ended.console(), "(K/E): "), EndOfInput);
+  EXPECT_THROW(askYesNo(ended.console(), Topic::OwnSettings, "(K/E): "), EndOfInput);
 }
 
 const std::string kLengthMessage =
@@ -192,7 +192,7 @@ TEST(AskingNames, TakesNamesOfUpToTwentyBytesExactlyAsTyped) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     ScriptedConsole scripted(c.line + "\n");
-    EXPECT_EQ(askName(scripted.console(), "Nimi: "), c.expected);
+    EXPECT_EQ(askName(scripted.console(), Topic::PlayerName, "Nimi: "), c.expected);
     EXPECT_EQ(scripted.output(), "Nimi: ");
   }
 }
@@ -206,7 +206,7 @@ TEST(AskingNames, RefusesLongerNamesWithTheLengthMessage) {
   for (const std::string& line : lines) {
     SCOPED_TRACE(line);
     ScriptedConsole scripted(line + "\nAino\n");
-    EXPECT_EQ(askName(scripted.console(), "Nimi: "), "Aino");
+    EXPECT_EQ(askName(scripted.console(), Topic::PlayerName, "Nimi: "), "Aino");
     EXPECT_EQ(scripted.output(), "Nimi: " + kLengthMessage + "Nimi: ");
   }
 }
@@ -216,7 +216,7 @@ TEST(AskingNames, BlankLineEndsTheList) {
   for (const std::string& line : lines) {
     SCOPED_TRACE(::testing::Message() << '"' << line << '"');
     ScriptedConsole scripted(line + "\nAino\n");
-    EXPECT_EQ(askName(scripted.console(), "Nimi: "), std::nullopt);
+    EXPECT_EQ(askName(scripted.console(), Topic::PlayerName, "Nimi: "), std::nullopt);
     EXPECT_EQ(scripted.output(), "Nimi: ");
   }
 }
@@ -231,7 +231,7 @@ TEST(AskingNames, ExtraCheckRunsAfterTheLengthAndBeforeTheBlankTest) {
     return std::nullopt;
   };
   ScriptedConsole scripted("Kampakampakampakampa1\nKampa\n\nkampa\n");
-  EXPECT_EQ(askName(scripted.console(), "Nimi: ", refuseTakenAndEmpty), "kampa");
+  EXPECT_EQ(askName(scripted.console(), Topic::PlayerName, "Nimi: ", refuseTakenAndEmpty), "kampa");
   EXPECT_EQ(checked, (std::vector<std::string>{"Kampa", "", "kampa"}));
   EXPECT_EQ(scripted.output(), "Nimi: " + kLengthMessage +
                                    "Nimi: VIRHE: Kyseinen esine on jo olemassa. \n"
@@ -244,7 +244,7 @@ TEST(AskingNames, EndOfInputThrows) {
   for (std::string_view input : inputs) {
     SCOPED_TRACE(input);
     ScriptedConsole scripted(input);
-    EXPECT_THROW(askName(scripted.console(), "Nimi: "), EndOfInput);
+    EXPECT_THROW(askName(scripted.console(), Topic::PlayerName, "Nimi: "), EndOfInput);
   }
 }
 
