@@ -1,5 +1,7 @@
+#include "setup/command_line.hpp"
 #include "setup/run_game.hpp"
 #include "terminals/standard_io.hpp"
+#include "traders/computer_traders.hpp"
 
 #ifdef _WIN32
 #include "terminals/windows_terminal.hpp"
@@ -9,12 +11,23 @@ using SystemTerminal = rerizev::WindowsTerminal;
 using SystemTerminal = rerizev::PosixTerminal;
 #endif
 
-int main() {
+int main(int argc, char** argv) {
+  const auto parsed = rerizev::parseCommandLine({argv + 1, argv + argc});
+  if (parsed.error) {
+    rerizev::StandardOutput(2) << "rerizev: " << *parsed.error << '\n';
+    return 2;
+  }
+  if (parsed.line.help) {
+    rerizev::StandardOutput(1) << rerizev::commandLineHelp(
+        "rerizev", rerizev::SeedArgument::Refused);
+    return 0;
+  }
   // Made first and so ended last: the output is drained before the terminal
   // is put back as it was.
   SystemTerminal terminal;
   rerizev::StandardOutput output;
   rerizev::StandardInput input;
   rerizev::Console console(input, output, terminal);
-  return rerizev::runGame(console);
+  return rerizev::runGame(console,
+                          {.computers = rerizev::computerTraders(parsed.line.computers)});
 }

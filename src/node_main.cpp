@@ -1,23 +1,28 @@
 // The game as a filter for node: standard input to standard output, never a
 // terminal, so its bytes are those of the native program on a pipe. A seed
-// given as the first argument replaces the clock, as the web page does.
+// given as an argument replaces the clock, as the web page does.
 #include "console/random.hpp"
+#include "setup/command_line.hpp"
 #include "setup/run_game.hpp"
 #include "terminals/standard_io.hpp"
+#include "traders/computer_traders.hpp"
 
 int main(int argc, char** argv) {
-  if (argc > 1) {
-    const auto seed = rerizev::parseSeed(argv[1]);
-    if (!seed) {
-      rerizev::StandardOutput(2)
-          << "usage: rerizev-node.js [seed from 0 to 4294967295]\n";
-      return 2;
-    }
-    rerizev::seedRandom(*seed);
+  constexpr auto kSeed = rerizev::SeedArgument::Accepted;
+  const auto parsed = rerizev::parseCommandLine({argv + 1, argv + argc}, kSeed);
+  if (parsed.error) {
+    rerizev::StandardOutput(2) << "rerizev-node.js: " << *parsed.error << '\n';
+    return 2;
   }
+  if (parsed.line.help) {
+    rerizev::StandardOutput(1) << rerizev::commandLineHelp("rerizev-node.js", kSeed);
+    return 0;
+  }
+  if (parsed.line.seed) rerizev::seedRandom(*parsed.line.seed);
   rerizev::NoTerminal terminal;
   rerizev::StandardOutput output;
   rerizev::StandardInput input;
   rerizev::Console console(input, output, terminal);
-  return rerizev::runGame(console);
+  return rerizev::runGame(console,
+                          {.computers = rerizev::computerTraders(parsed.line.computers)});
 }

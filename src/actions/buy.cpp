@@ -25,8 +25,7 @@ ActionResult buyItems(Game& game, Console& console) {
   for (std::size_t i = 0; i < offer.size(); ++i) {
     printItemListLine(out, i + 1, game.itemKinds[offer[i].kind], offer[i].count);
   }
-  const auto choice =
-      askNumber(console, Topic::BuyKind, "Valintasi: ", 1,
+  const auto choice = askNumber(console, Topic::BuyKind, "Valintasi: ", 1,
                                 static_cast<std::uint32_t>(offer.size()));
   const KindCount chosen = offer[choice - 1];
 

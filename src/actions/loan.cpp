@@ -15,9 +15,10 @@ ActionResult takeLoan(Game& game, Console& console) {
     return ActionResult::ShowMenuAgain;
   }
   const std::uint32_t most = game.maxLoan - borrower.debt();
-  const std::uint32_t amount = askNumber(
-      console, Topic::LoanAmount, "Paljonko haluat ottaa lainaa? (1 - " + toDecimal(most) + "): ", 1, most,
-      BlankAnswer::GivesMaximum);
+  const std::uint32_t amount =
+      askNumber(console, Topic::LoanAmount,
+                "Paljonko haluat ottaa lainaa? (1 - " + toDecimal(most) + "): ", 1, most,
+                BlankAnswer::GivesMaximum);
   borrower.borrow(amount);
   return ActionResult::Completed;
 }
@@ -29,9 +30,10 @@ ActionResult repayDebt(Game& game, Console& console) {
     return ActionResult::ShowMenuAgain;
   }
   const std::uint32_t payable = std::min(borrower.debt(), borrower.money());
-  const std::uint32_t amount = askNumber(
-      console, Topic::RepayAmount, "Paljonko haluat maksaa velkaasi? (1 - " + toDecimal(payable) + "): ", 1,
-      borrower.debt(), BlankAnswer::GivesMaximum);
+  const std::uint32_t amount =
+      askNumber(console, Topic::RepayAmount,
+                "Paljonko haluat maksaa velkaasi? (1 - " + toDecimal(payable) + "): ", 1,
+                borrower.debt(), BlankAnswer::GivesMaximum);
   borrower.reduceDebt(amount);
   borrower.pay(amount);
   return ActionResult::Completed;

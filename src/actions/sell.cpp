@@ -20,8 +20,9 @@ ActionResult sellItems(Game& game, Console& console, const OwnedItems& owned) {
     const KindCount& owns = owned.ownedKinds[i];
     printItemListLine(out, i + 1, game.itemKinds[owns.kind], owns.count);
   }
-  const std::uint32_t choice = askNumber(
-      console, Topic::SellKind, "Valintasi: ", 1, static_cast<std::uint32_t>(owned.ownedKinds.size()));
+  const std::uint32_t choice =
+      askNumber(console, Topic::SellKind, "Valintasi: ", 1,
+                static_cast<std::uint32_t>(owned.ownedKinds.size()));
   const KindCount chosen = owned.ownedKinds[choice - 1];
 
   const std::uint32_t most = std::min(chosen.count, game.maxSell);

@@ -18,7 +18,8 @@ ActionResult sponsorPlayer(Game& game, Console& console) {
     if (player.number() != game.turn) out << player.label() << '\n';
   }
   const auto seats = static_cast<std::uint32_t>(game.players.size());
-  std::uint32_t recipient = askNumber(console, Topic::SponsorRecipient, "Valintasi: ", 1, seats);
+  std::uint32_t recipient =
+      askNumber(console, Topic::SponsorRecipient, "Valintasi: ", 1, seats);
   while (recipient == game.turn) {
     out << "VIRHE: Et voi sponsoroida itseäsi. \n"_cp850;
     recipient = askNumber(console, Topic::SponsorRecipient, "Valintasi: ", 1, seats);

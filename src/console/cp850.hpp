@@ -78,7 +78,8 @@ consteval Cp850Bytes<N> literalToCp850(const Utf8Literal<N>& text) {
     }
     for (; continuations > 0; --continuations) {
       if (i + 2 >= N) throw "UTF-8 sequence cut short in Finnish text";
-      character = (character << 6) | (static_cast<unsigned char>(text.bytes[++i]) & 0x3Fu);
+      character =
+          (character << 6) | (static_cast<unsigned char>(text.bytes[++i]) & 0x3Fu);
     }
     const std::optional<char> byte = toCp850(character);
     if (!byte) throw "a character code page 850 lacks";

@@ -23,8 +23,7 @@ enum class BlankAnswer { AsksAgain, GivesMaximum };
 // numbers out of range (negative or above 4294967295 included) get the range
 // message first.
 std::uint32_t askNumber(Console& console, Topic topic, std::string prompt,
-                        std::uint32_t minimum,
-                        std::uint32_t maximum,
+                        std::uint32_t minimum, std::uint32_t maximum,
                         BlankAnswer blank = BlankAnswer::AsksAgain);
 
 // True for an answer beginning with K or k, false for E or e; anything else

@@ -39,10 +39,10 @@ class Output {
   // A whole number in plain decimal, with a minus sign when negative.
   // Single bytes are characters, never numbers, so they are not taken here.
   template <std::integral Number>
-    requires(sizeof(Number) > 1)
-  Output& operator<<(Number value) {
+  requires(sizeof(Number) > 1) Output& operator<<(Number value) {
     char digits[24];
-    const char* const end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+    const char* const end =
+        std::to_chars(std::begin(digits), std::end(digits), value).ptr;
     return *this << std::string_view(digits, static_cast<std::size_t>(end - digits));
   }
 

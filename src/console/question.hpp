@@ -54,6 +54,8 @@ struct Question {
   // The registration number of the player whose turn it is; nothing before
   // the first turn and between turns. The console fills it in.
   std::optional<std::uint32_t> turnOf = std::nullopt;
+
+  friend bool operator==(const Question&, const Question&) = default;
 };
 
 // Something other than the keyboard that may answer a question.

@@ -86,8 +86,8 @@ void playPlayerTurn(Game& game, Console& console) {
     out << "\nValitse seuraavista: \n";
     for (const MenuEntry& entry : kMenu) out << entry.line << '\n';
     out << '\n';
-    const std::uint32_t choice =
-        askNumber(console, Topic::Menu, prompt, 1, static_cast<std::uint32_t>(std::size(kMenu)));
+    const std::uint32_t choice = askNumber(console, Topic::Menu, prompt, 1,
+                                           static_cast<std::uint32_t>(std::size(kMenu)));
     out << '\n';
     if (kMenu[choice - 1].run(state) == ActionResult::Completed) return;
   }

@@ -38,18 +38,21 @@ std::size_t askCustomCatalogue(Game& game, Console& console) {
   };
   for (std::size_t kinds = 0;; ++kinds) {
     const std::string number = toDecimal(static_cast<std::uint32_t>(kinds + 1));
-    const std::optional<std::string> name =
-        askName(console, Topic::ItemName, "Anna esineen " + number + " nimi: ", refuseExisting);
+    const std::optional<std::string> name = askName(
+        console, Topic::ItemName, "Anna esineen " + number + " nimi: ", refuseExisting);
     if (!name) return kinds;
 
     const std::string head = "Anna esineelle " + number + ": " + *name;
-    const std::uint32_t floor = askNumber(console, Topic::ItemPriceFloor, head + " hinnan alaraja: ", 1, 100000);
+    const std::uint32_t floor =
+        askNumber(console, Topic::ItemPriceFloor, head + " hinnan alaraja: ", 1, 100000);
     const std::uint32_t ceiling =
-        askNumber(console, Topic::ItemPriceCeiling, head + std::string(" hinnan yläraja: "_cp850), floor, 1000000);
-    const std::uint32_t price = askNumber(console, Topic::ItemPrice, head + " alkuhinta: ", floor, ceiling);
+        askNumber(console, Topic::ItemPriceCeiling,
+                  head + std::string(" hinnan yläraja: "_cp850), floor, 1000000);
+    const std::uint32_t price =
+        askNumber(console, Topic::ItemPrice, head + " alkuhinta: ", floor, ceiling);
     const std::uint32_t units = askNumber(
-        console, Topic::ItemUnits, std::string("Anna kyseisten esineiden lukumäärä (1-100): "_cp850), 1,
-        100);
+        console, Topic::ItemUnits,
+        std::string("Anna kyseisten esineiden lukumäärä (1-100): "_cp850), 1, 100);
     for (std::uint32_t i = 0; i < units; ++i) game.addItem(*name, floor, ceiling, price);
   }
 }
@@ -67,7 +70,8 @@ void addDefaultCatalogue(Game& game) {
 }
 
 std::size_t setUpCatalogue(Game& game, Console& console) {
-  if (askYesNo(console, Topic::OwnCatalogue, "Haluatteko määritellä itse esineet? (K/E): "_cp850)) {
+  if (askYesNo(console, Topic::OwnCatalogue,
+               "Haluatteko määritellä itse esineet? (K/E): "_cp850)) {
     return askCustomCatalogue(game, console);
   }
   addDefaultCatalogue(game);

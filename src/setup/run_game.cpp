@@ -1,12 +1,16 @@
 #include "setup/run_game.hpp"
 
+#include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/cp850.hpp"
 #include "engine/play_turn.hpp"
 #include "setup/catalogue.hpp"
 #include "setup/registration.hpp"
 #include "setup/settings.hpp"
+#include "traders/computer_traders.hpp"
 
 namespace rerizev {
 namespace {
@@ -31,9 +35,45 @@ void endEarly(Console& console, std::string_view message) {
   console.pause();
 }
 
-void playGame(Console& console, const TurnObserver& afterEveryTurn) {
+// Lets the observer see each computer answer before the console echoes it.
+class ObservedAnswers final : public AnswerSource {
+ public:
+  ObservedAnswers(AnswerSource& source, const ComputerAnswerObserver& observer)
+      : source_(source), observer_(observer) {}
+
+  std::optional<std::string> answer(const Question& question) override {
+    std::optional<std::string> given = source_.answer(question);
+    if (given && observer_) observer_(question, *given);
+    return given;
+  }
+
+ private:
+  AnswerSource& source_;
+  const ComputerAnswerObserver& observer_;
+};
+
+// Installs an answer source for the length of a game.
+class AnswerSourceScope {
+ public:
+  AnswerSourceScope(Console& console, AnswerSource* source) : console_(console) {
+    console_.setAnswerSource(source);
+  }
+  ~AnswerSourceScope() { console_.setAnswerSource(nullptr); }
+  AnswerSourceScope(const AnswerSourceScope&) = delete;
+  AnswerSourceScope& operator=(const AnswerSourceScope&) = delete;
+
+ private:
+  Console& console_;
+};
+
+void playGame(Console& console, GameOptions& options) {
   printWelcome(console.out());
   Game game;
+  const bool withComputers = !options.computers.empty();
+  ComputerTraders computers(game, std::move(options.computers));
+  ObservedAnswers observed(computers, options.onComputerAnswer);
+  const AnswerSourceScope answers(console, withComputers ? &observed : nullptr);
+  const TurnObserver& afterEveryTurn = options.afterEveryTurn;
   if (registerPlayers(game, console) == 0) {
     return endEarly(console, "Et antanut pelaajia ja peli lopetetaan.");
   }
@@ -51,9 +91,9 @@ void playGame(Console& console, const TurnObserver& afterEveryTurn) {
 
 }  // namespace
 
-int runGame(Console& console, const TurnObserver& afterEveryTurn) {
+int runGame(Console& console, GameOptions options) {
   try {
-    playGame(console, afterEveryTurn);
+    playGame(console, options);
   } catch (const EndOfInput&) {
     console.out() << '\n';
   }

@@ -35,14 +35,15 @@ constexpr SettingQuestion kQuestions[] = {
 
 GameSettings askSettings(Console& console) {
   GameSettings settings;
-  if (!askYesNo(console, Topic::OwnSettings, "Haluatteko määritellä itse pelin asetukset? (K/E): "_cp850)) {
+  if (!askYesNo(console, Topic::OwnSettings,
+                "Haluatteko määritellä itse pelin asetukset? (K/E): "_cp850)) {
     return settings;
   }
   for (const SettingQuestion& question : kQuestions) {
     const std::uint32_t minimum =
         question.aboveStartMoney ? settings.startMoney + 1 : question.minimum;
-    settings.*question.setting =
-        askNumber(console, Topic::Setting, std::string(question.prompt), minimum, question.maximum);
+    settings.*question.setting = askNumber(
+        console, Topic::Setting, std::string(question.prompt), minimum, question.maximum);
   }
   return settings;
 }

@@ -44,8 +44,9 @@ TEST(AskingNumbers, ReadsTheNumberAtTheStartOfTheLine) {
     SCOPED_TRACE(::testing::Message()
                  << '"' << c.line << "\" in " << c.minimum << " - " << c.maximum);
     ScriptedConsole scripted(std::string(c.line) + "\n");
-    EXPECT_EQ(askNumber(scripted.console(), Topic::Menu, "Valinta: ", c.minimum, c.maximum),
-              c.expected);
+    EXPECT_EQ(
+        askNumber(scripted.console(), Topic::Menu, "Valinta: ", c.minimum, c.maximum),
+        c.expected);
     EXPECT_EQ(scripted.output(), "Valinta: ");
   }
 }
@@ -73,8 +74,9 @@ TEST(AskingNumbers, RefusesOutOfRangeNumbersWithTheRangeMessageAndNeverWraps) {
     SCOPED_TRACE(::testing::Message()
                  << '"' << c.line << "\" in " << c.minimum << " - " << c.maximum);
     ScriptedConsole scripted(std::string(c.line) + "\n" + toDecimal(c.minimum) + "\n");
-    EXPECT_EQ(askNumber(scripted.console(), Topic::Menu, "Valinta: ", c.minimum, c.maximum),
-              c.minimum);
+    EXPECT_EQ(
+        askNumber(scripted.console(), Topic::Menu, "Valinta: ", c.minimum, c.maximum),
+        c.minimum);
     EXPECT_EQ(scripted.output(),
               "Valinta: " + rangeMessage(c.minimum, c.maximum) + "Valinta: ");
   }
@@ -103,12 +105,14 @@ TEST(AskingNumbers, RangeOfOneValueAsksNothingAndReadsNothing) {
   for (std::uint32_t value : {0u, 5u, kLargest}) {
     SCOPED_TRACE(value);
     ScriptedConsole scripted("9\n");
-    EXPECT_EQ(askNumber(scripted.console(), Topic::Menu, "Valinta: ", value, value), value);
+    EXPECT_EQ(askNumber(scripted.console(), Topic::Menu, "Valinta: ", value, value),
+              value);
     EXPECT_EQ(scripted.output(), "");
     EXPECT_EQ(scripted.console().readLine(), "9");
   }
   ScriptedConsole noInput("");
-  EXPECT_EQ(askNumber(noInput.console(), Topic::Menu, "Valinta: ", 5, 5, BlankAnswer::GivesMaximum),
+  EXPECT_EQ(askNumber(noInput.console(), Topic::Menu, "Valinta: ", 5, 5,
+                      BlankAnswer::GivesMaximum),
             5u);
 }
 
@@ -117,12 +121,14 @@ TEST(AskingNumbers, BlankAnswerGivesTheMaximumOnlyWhenAskedTo) {
   for (std::string_view blank : blanks) {
     SCOPED_TRACE(::testing::Message() << '"' << blank << '"');
     ScriptedConsole amounts(std::string(blank) + "\n");
-    EXPECT_EQ(askNumber(amounts.console(), Topic::Menu, "Summa: ", 1, 40, BlankAnswer::GivesMaximum),
+    EXPECT_EQ(askNumber(amounts.console(), Topic::Menu, "Summa: ", 1, 40,
+                        BlankAnswer::GivesMaximum),
               40u);
     EXPECT_EQ(amounts.output(), "Summa: ");
 
     ScriptedConsole choices(std::string(blank) + "\n3\n");
-    EXPECT_EQ(askNumber(choices.console(), Topic::Menu, "Valinta: ", 1, 40, BlankAnswer::AsksAgain),
+    EXPECT_EQ(askNumber(choices.console(), Topic::Menu, "Valinta: ", 1, 40,
+                        BlankAnswer::AsksAgain),
               3u);
     EXPECT_EQ(choices.output(), "Valinta: Valinta: ");
   }
@@ -130,7 +136,9 @@ TEST(AskingNumbers, BlankAnswerGivesTheMaximumOnlyWhenAskedTo) {
 
 TEST(AskingNumbers, AmountQuestionsStillCheckNonBlankAnswers) {
   ScriptedConsole scripted("kaikki\n41\n0\n12\n");
-  EXPECT_EQ(askNumber(scripted.console(), Topic::Menu, "M: ", 1, 40, BlankAnswer::GivesMaximum), 12u);
+  EXPECT_EQ(
+      askNumber(scripted.console(), Topic::Menu, "M: ", 1, 40, BlankAnswer::GivesMaximum),
+      12u);
   EXPECT_EQ(scripted.output(),
             "M: M: " + rangeMessage(1, 40) + "M: " + rangeMessage(1, 40) + "M: ");
 }
@@ -140,7 +148,8 @@ TEST(AskingNumbers, EndOfInputThrows) {
   for (std::string_view input : inputs) {
     SCOPED_TRACE(::testing::Message() << '"' << input << '"');
     ScriptedConsole scripted(input);
-    EXPECT_THROW(askNumber(scripted.console(), Topic::Menu, "Valinta: ", 1, 7), EndOfInput);
+    EXPECT_THROW(askNumber(scripted.console(), Topic::Menu, "Valinta: ", 1, 7),
+                 EndOfInput);
   }
 }
 
@@ -199,9 +208,12 @@ TEST(AskingNames, TakesNamesOfUpToTwentyBytesExactlyAsTyped) {
 
 TEST(AskingNames, RefusesLongerNamesWithTheLengthMessage) {
   const std::string lines[] = {
-      "123456789012345678901",     std::string(21, ' '),  // too long before it could
-                                                          // count as blank
-      std::string(20, ' ') + "\t", cp850("Äiti Meikäläinen-Öljy"), std::string(300, 'x'),
+      "123456789012345678901",
+      std::string(21, ' '),  // too long before it could
+                             // count as blank
+      std::string(20, ' ') + "\t",
+      cp850("Äiti Meikäläinen-Öljy"),
+      std::string(300, 'x'),
   };
   for (const std::string& line : lines) {
     SCOPED_TRACE(line);
@@ -231,7 +243,8 @@ TEST(AskingNames, ExtraCheckRunsAfterTheLengthAndBeforeTheBlankTest) {
     return std::nullopt;
   };
   ScriptedConsole scripted("Kampakampakampakampa1\nKampa\n\nkampa\n");
-  EXPECT_EQ(askName(scripted.console(), Topic::PlayerName, "Nimi: ", refuseTakenAndEmpty), "kampa");
+  EXPECT_EQ(askName(scripted.console(), Topic::PlayerName, "Nimi: ", refuseTakenAndEmpty),
+            "kampa");
   EXPECT_EQ(checked, (std::vector<std::string>{"Kampa", "", "kampa"}));
   EXPECT_EQ(scripted.output(), "Nimi: " + kLengthMessage +
                                    "Nimi: VIRHE: Kyseinen esine on jo olemassa. \n"

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "console/console.hpp"
 #include "console/random.hpp"
@@ -26,13 +27,15 @@ std::optional<std::string> playCheckedGame(std::string_view bytes) {
   GameInvariants invariants;
   std::size_t turns = 0;
   std::optional<std::string> firstBroken;
-  runGame(console, [&](const Game& game) {
+  GameOptions options;
+  options.afterEveryTurn = [&](const Game& game) {
     ++turns;
     if (firstBroken) return;
     if (const auto broken = invariants.check(game)) {
       firstBroken = "after turn " + std::to_string(turns) + ": " + *broken;
     }
-  });
+  };
+  runGame(console, std::move(options));
   return firstBroken;
 }
 

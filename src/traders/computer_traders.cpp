@@ -1,0 +1,99 @@
+#include "traders/computer_traders.hpp"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <utility>
+
+#include "console/cp850.hpp"
+#include "console/text.hpp"
+#include "traders/speculator.hpp"
+#include "traders/view.hpp"
+
+namespace rerizev {
+namespace {
+
+// Distinct from each other and at most 20 bytes, in code page 850 and in
+// UTF-8 alike.
+constexpr std::array<std::string_view, kMostComputerTraders> kNames = {
+    "Onni Ostaja",           "Maija Myyjä"_cp850,  "Kalle Kauppias",
+    "Sanna Säästäjä"_cp850,  "Pekka Pörssi"_cp850, "Tiina Tukku",
+    "Ville Välittäjä"_cp850, "Aino Arvopaperi",
+};
+
+// The player registered as `id`, if still in the game.
+const Player* playerWithId(const Game& game, std::uint32_t id) {
+  const auto found =
+      std::find_if(game.players.begin(), game.players.end(),
+                   [id](const Player& player) { return player.id() == id; });
+  return found == game.players.end() ? nullptr : &*found;
+}
+
+}  // namespace
+
+std::string_view computerTraderName(std::size_t seat) { return kNames[seat - 1]; }
+
+ComputerTraders::ComputerTraders(const Game& game,
+                                 std::vector<std::unique_ptr<Strategy>> strategies)
+    : game_(game), strategies_(std::move(strategies)) {
+  strategies_.resize(std::min(strategies_.size(), kMostComputerTraders));
+}
+
+bool ComputerTraders::anyPeople() const { return game_.players.size() > registered_; }
+
+std::optional<std::string> ComputerTraders::answer(const Question& question) {
+  if (last_ == question) {
+    ++refusals_;
+  } else {
+    last_ = question;
+    refusals_ = 0;
+  }
+  if (question.turnOf && *question.turnOf <= strategies_.size() &&
+      question.topic != Topic::Pause) {
+    return answerForTrader(question, *question.turnOf);
+  }
+  return answerForTable(question);
+}
+
+std::optional<std::string> ComputerTraders::answerForTable(const Question& question) {
+  if (question.topic == Topic::PlayerName && registered_ < strategies_.size()) {
+    ++registered_;
+    return std::string(kNames[registered_ - 1]);
+  }
+  if (anyPeople() || registered_ == 0) return std::nullopt;
+  // Nobody else at the table: the defaults, and on at every prompt.
+  switch (question.topic) {
+    case Topic::OwnCatalogue:
+    case Topic::OwnSettings:
+      return "E";
+    case Topic::VictoryWait:
+      return "L";
+    case Topic::Continue:
+    case Topic::Pause:
+      return "";
+    default:
+      return std::nullopt;
+  }
+}
+
+std::string ComputerTraders::answerForTrader(const Question& question,
+                                             std::uint32_t trader) {
+  const Player* self = playerWithId(game_, trader);
+  if (refusals_ == 0 && self != nullptr) {
+    return strategies_[trader - 1]->answer(question, TraderView(game_, *self));
+  }
+  // Refused: the answers from the smallest up, which reaches a valid one
+  // (the menu's first entry always ends the turn).
+  const std::uint32_t fallback = question.minimum + refusals_ - 1;
+  return toDecimal(std::min(fallback, question.maximum));
+}
+
+std::vector<std::unique_ptr<Strategy>> computerTraders(std::size_t count) {
+  std::vector<std::unique_ptr<Strategy>> traders;
+  for (std::size_t i = 0; i < std::min(count, kMostComputerTraders); ++i) {
+    traders.push_back(std::make_unique<Speculator>());
+  }
+  return traders;
+}
+
+}  // namespace rerizev

@@ -1,0 +1,50 @@
+// The computer traders at the table: the answer source that sits them in the
+// first seats. It registers them under their names, lets each one's strategy
+// answer the questions of its own turn, and leaves every other question to
+// the people, or, when no person has registered, answers it as a person
+// who takes the defaults and goes on.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/question.hpp"
+#include "model/game.hpp"
+#include "traders/strategy.hpp"
+
+namespace rerizev {
+
+inline constexpr std::size_t kMostComputerTraders = 8;
+
+class ComputerTraders final : public AnswerSource {
+ public:
+  // One trader per strategy, in the first seats in order, at most
+  // kMostComputerTraders of them.
+  ComputerTraders(const Game& game, std::vector<std::unique_ptr<Strategy>> strategies);
+
+  std::optional<std::string> answer(const Question& question) override;
+
+ private:
+  bool anyPeople() const;
+  std::optional<std::string> answerForTable(const Question& question);
+  std::string answerForTrader(const Question& question, std::uint32_t trader);
+
+  const Game& game_;
+  std::vector<std::unique_ptr<Strategy>> strategies_;
+  std::size_t registered_ = 0;
+  // The question answered last and how often it has been asked again
+  // straight after: an answer the game refused.
+  std::optional<Question> last_;
+  std::uint32_t refusals_ = 0;
+};
+
+// `count` traders playing the computer traders' own strategy.
+std::vector<std::unique_ptr<Strategy>> computerTraders(std::size_t count);
+
+// The name of the trader in seat `seat` (from 1), as typed at registration.
+std::string_view computerTraderName(std::size_t seat);
+
+}  // namespace rerizev
