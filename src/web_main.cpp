@@ -1,19 +1,41 @@
-// The game on its web page: the page's terminal, and the seed the page gives
-// as the first argument (drawn from the clock for a new game, recorded for a
-// game it continues).
+// The game on its web page: the page's terminal, and the arguments the page
+// gives: the seed first (drawn from the clock for a new game, recorded for a
+// game it continues), then "--computers N" for the computer traders seated
+// before the people. The page checks what it passes; should an argument
+// still not be understood, the game says so on the browser's console and is
+// played without computer traders, seeded by the first argument as before
+// the traders came, rather than not at all.
+#include <emscripten/console.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
 #include "console/random.hpp"
+#include "setup/command_line.hpp"
 #include "setup/run_game.hpp"
 #include "terminals/web_terminal.hpp"
+#include "traders/computer_traders.hpp"
 
 int main(int argc, char** argv) {
-  if (argc > 1) {
-    if (const auto seed = rerizev::parseSeed(argv[1])) rerizev::seedRandom(*seed);
+  const auto parsed =
+      rerizev::parseCommandLine({argv + 1, argv + argc}, rerizev::SeedArgument::Accepted);
+  std::size_t computers = parsed.line.computers;
+  std::optional<std::uint32_t> seed = parsed.line.seed;
+  if (parsed.error) {
+    const std::string warning = "rerizev: " + *parsed.error + "; no computer traders";
+    emscripten_console_warn(warning.c_str());
+    computers = 0;
+    seed = argc > 1 ? rerizev::parseSeed(argv[1]) : std::nullopt;
   }
+  if (seed) rerizev::seedRandom(*seed);
   rerizev::WebTerminal terminal;
   rerizev::WebInput input;
   rerizev::WebOutput output;
   rerizev::Console console(input, output, terminal);
-  const int status = rerizev::runGame(console);
+  const int status =
+      rerizev::runGame(console, {.computers = rerizev::computerTraders(computers)});
   rerizev::announceGameOver();
   return status;
 }

@@ -1,15 +1,19 @@
 // The page around the game. It gives the game a terminal that edits answer
 // lines the way a real terminal does (with a keypad under it on touch
 // screens), runs one WebAssembly game per game played, and keeps the game
-// in localStorage (its seed and every answer the game has taken, a pause's
-// key as null) so that a reloaded page replays it and goes on. The game's
+// in localStorage (its seed, its number of computer traders and every
+// answer the people have given, a pause's key as null) so that a reloaded
+// page replays it and goes on; the computer traders answer again as they
+// did, since they draw nothing at random. The game's
 // rules, texts and screens all live in the WebAssembly: this file passes
 // bytes and keys and never looks inside them.
 (function () {
   "use strict";
 
   const STORAGE_KEY = "rerizev.savedGame";
+  const COMPUTERS_KEY = "rerizev.computers";
   const RECORD_FORMAT = 1;
+  const MOST_COMPUTERS = 8;
   const CLEAR = "\x1b[H\x1b[2J\x1b[3J";
   const MIN_COLUMNS = 80;
   const MIN_ROWS = 25;
@@ -26,6 +30,7 @@
   const newGameButton = document.getElementById("new-game");
   const notice = document.getElementById("notice");
   const confirmBar = document.getElementById("confirm");
+  const computersChoice = document.getElementById("computers");
 
   // The terminal. On a touch screen it is exactly 80 x 25 in the largest
   // font at which 80 columns fill the width (the page may scroll up and
@@ -131,9 +136,12 @@
     notice.textContent = text;
   }
 
-  // ---- The saved game: { format, seed, answers, tab } as JSON text, where
-  // answers holds every line the game has taken, and null for every key
-  // that ended a pause, and tab names the tab that owns the game.
+  // ---- The saved game: { format, seed, computers, answers, tab } as JSON
+  // text, where computers is the number of computer traders (a record
+  // without it has none), answers holds every line the game has taken from
+  // the page, and null for every key that ended a pause, and tab names the
+  // tab that owns the game. The computer traders' answers are the game's
+  // own output and are never recorded.
 
   function storage() {
     try {
@@ -143,9 +151,12 @@
     }
   }
 
+  const isComputers = (count) => Number.isInteger(count) && count >= 0 && count <= MOST_COMPUTERS;
+
   function isRecord(value) {
     return value !== null && typeof value === "object" && value.format === RECORD_FORMAT &&
       Number.isInteger(value.seed) && value.seed >= 0 && value.seed <= 0xFFFFFFFF &&
+      (value.computers === undefined || isComputers(value.computers)) &&
       Array.isArray(value.answers) && value.answers.every((answer) =>
         answer === null || (typeof answer === "string" && !/[\r\n]/.test(answer)));
   }
@@ -158,7 +169,7 @@
     if (!text) return {};
     try {
       const value = JSON.parse(text);
-      if (isRecord(value)) return { record: value };
+      if (isRecord(value)) return { record: { ...value, computers: value.computers || 0 } };
     } catch (error) {
       // falls through: not JSON
     }
@@ -239,7 +250,7 @@
     term.reset();
     saveRecord(game, true);
     createRerizev({
-      arguments: [String(record.seed)],
+      arguments: [String(record.seed), "--computers", String(record.computers)],
       readInput: (capacity) => readInput(game, capacity),
       waitForKey: () => waitForKey(game),
       writeOutput: (bytes) => writeOutput(game, bytes),
@@ -253,7 +264,9 @@
   function startNewGame() {
     say("");
     const seed = Math.floor(Date.now() / 1000) % 0x100000000;
-    startGame({ format: RECORD_FORMAT, seed: seed, answers: [], tab: tabId }, false);
+    const computers = Number(computersChoice.value);
+    startGame({ format: RECORD_FORMAT, seed: seed, computers: computers, answers: [], tab: tabId },
+              false);
   }
 
   // A game no longer current waits forever and is collected with its page.
@@ -556,6 +569,31 @@
   });
   keypadSwitch.addEventListener("click", () => showKeypad(keypad.hidden));
   showKeypad(touchScreen.matches);
+
+  // ---- The number of computer traders for the next new game, kept for
+  // the next visit. A choice made with the mouse hands the keys back to the
+  // terminal, so that an answer typed next does not go to the list; from
+  // the keyboard the focus stays where the keys put it.
+
+  const choiceStore = storage();
+  computersChoice.value = (choiceStore && choiceStore.getItem(COMPUTERS_KEY)) || "0";
+  if (computersChoice.selectedIndex < 0) computersChoice.value = "0";  // none of the choices
+  let choiceByMouse = false;
+  computersChoice.addEventListener("pointerdown", (event) => {
+    choiceByMouse = event.pointerType === "mouse";
+  });
+  computersChoice.addEventListener("keydown", () => {
+    choiceByMouse = false;
+  });
+  computersChoice.addEventListener("change", () => {
+    const store = storage();
+    try {
+      if (store) store.setItem(COMPUTERS_KEY, computersChoice.value);
+    } catch (error) {
+      // storage refused: the choice holds for this visit only
+    }
+    if (choiceByMouse) term.focus();
+  });
 
   // ---- "Uusi peli": at once after a game has ended, after a confirmation
   // while one is unfinished.

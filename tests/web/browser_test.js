@@ -5,9 +5,10 @@
 // a pause ended by one key without Enter, a reload that continues the game
 // exactly where it was, "Uusi peli" with its confirmation, a damaged saved
 // game, a second tab taking the game over (also when it hears of it late),
-// keys that edit nothing, lines typed ahead of a pause, and the end of a
-// game. Then the page on a phone (phone_cases.js). Saves screenshots of the
-// title screen and of the phone page beside the site.
+// keys that edit nothing, lines typed ahead of a pause, the end of a game,
+// and a game with a computer trader, chosen beside "Uusi peli", reloaded
+// mid-game. Then the page on a phone (phone_cases.js). Saves screenshots of
+// the title screen and of the phone page beside the site.
 //
 // Usage: node tests/web/browser_test.js build-web/site [chromium]
 "use strict";
@@ -16,7 +17,7 @@ const assert = require("node:assert/strict");
 const path = require("node:path");
 const {
   TIMEOUT, serve, launch, terminalText, visible, waitForText, waitFor, type, answer,
-  paste, notice, savedGame, savedAnswers, rowOf, moneyOf,
+  paste, keepWrites, written, settle, notice, savedGame, savedAnswers, rowOf, moneyOf,
 } = require("./page_driver");
 const { phoneCases } = require("./phone_cases");
 
@@ -186,14 +187,19 @@ async function main() {
     assert.ok(text.startsWith("             Vaskelan Rerizev      v.1.0"));
     assert.equal(await notice(second), "Tallennettua peliä ei voitu jatkaa, joten alkoi uusi peli.");
     // Answers the game cannot take: more than it takes before it ends, a
-    // line where it waits for a key, a key where it asks for a line.
-    for (const answers of [["", null, "ylimääräinen"], ["", "x"], [null]]) {
+    // line where it waits for a key, a key where it asks for a line; a
+    // number of computer traders the game cannot seat.
+    const damagedRecords = [{ answers: ["", null, "ylimääräinen"] }, { answers: ["", "x"] },
+      { answers: [null] }, { answers: [], computers: 9 }, { answers: [], computers: -1 },
+      { answers: [], computers: 1.5 }, { answers: [], computers: "1" },
+      { answers: [], computers: null }];
+    for (const damaged of damagedRecords) {
       await second.evaluate((record) => localStorage.setItem("rerizev.savedGame", record),
-                            JSON.stringify({ format: 1, seed: 7, answers: answers, tab: "x" }));
+                            JSON.stringify({ format: 1, seed: 7, tab: "x", ...damaged }));
       await second.reload();
       await waitForText(second, "Anna pelaajan 1 nimi:");
       assert.equal(await notice(second), "Tallennettua peliä ei voitu jatkaa, joten alkoi uusi peli.",
-                   JSON.stringify(answers));
+                   JSON.stringify(damaged));
       assert.deepEqual(JSON.parse(await savedGame(second)).answers, []);
     }
 
@@ -268,6 +274,8 @@ async function main() {
     await waitForText(taker, "Anna pelaajan 3 nimi:");
     assert.deepEqual(await savedAnswers(taker), ["Aino", "Eino"]);
 
+    await computerTraderCases(taker, errors);
+
     assert.deepEqual(errors, []);
     console.log("desktop cases passed");
 
@@ -276,6 +284,162 @@ async function main() {
   } finally {
     await close();
     server.close();
+  }
+}
+
+// A game with a computer trader: the list beside "Uusi peli" chooses how
+// many for the next new game, and is remembered; the trader registers first
+// under its name and plays its own turns, the person answers the rest; the
+// saved game holds the number and the person's answers only, so a reload
+// continues the same game with the same trader, exactly as it went on
+// without the reload. A saved game from before the traders has none.
+async function computerTraderCases(page, errors) {
+  page.on("pageerror", (error) => errors.push(String(error)));
+  const choiceOnPage = () => page.evaluate(() => [document.activeElement.id,
+    document.getElementById("computers").value, localStorage.getItem("rerizev.computers")]);
+
+  // A list named for what it holds. Chosen from with the mouse, it hands
+  // the keys back to the terminal; reached with Tab from "Uusi peli", the
+  // arrow keys choose and the focus stays with the list.
+  const list = await page.accessibility.snapshot({ root: await page.$("#computers") });
+  assert.deepEqual([list.role, list.name, list.value], ["combobox", "Tietokonepelaajia", "0"]);
+  assert.deepEqual(list.children.map((option) => option.name),
+                   ["0", "1", "2", "3", "4", "5", "6", "7", "8"]);
+  await page.click("#computers");
+  await page.keyboard.press("ArrowDown");
+  await page.keyboard.press("Enter");
+  assert.deepEqual(await choiceOnPage(), ["", "1", "1"]);
+  assert.ok(await page.evaluate(() => document.activeElement === window.rerizevTerminal.textarea));
+  await page.focus("#new-game");
+  await page.keyboard.press("Tab");
+  await page.keyboard.press("ArrowDown");
+  assert.deepEqual(await choiceOnPage(), ["computers", "2", "2"]);
+  await page.keyboard.press("ArrowUp");
+  assert.deepEqual(await choiceOnPage(), ["computers", "1", "1"]);
+  // The game being played keeps its own number.
+  assert.equal(JSON.parse(await savedGame(page)).computers, 0);
+  assert.deepEqual(await savedAnswers(page), ["Aino", "Eino"]);
+
+  // The next new game seats the trader first, its name echoed as typed.
+  await page.click("#new-game");
+  await page.click("#confirm-yes");
+  let text = await waitForText(page, "Anna pelaajan 2 nimi: ");
+  assert.ok(text.endsWith("Anna pelaajan 1 nimi: Onni Ostaja\nAnna pelaajan 2 nimi: "), text);
+  assert.ok(await page.evaluate(() => document.activeElement === window.rerizevTerminal.textarea));
+  assert.deepEqual(JSON.parse(await savedGame(page)).computers, 1);
+  await page.reload();
+  assert.equal(visible(await waitForText(page, "Anna pelaajan 2 nimi: ")), visible(text));
+  // The choice outlives the reload.
+  assert.deepEqual((await choiceOnPage()).slice(1), ["1", "1"]);
+
+  // Three rounds: the person continues at every round's opening, reads the
+  // newspaper in its own turns and ends every pause; the trader answers its
+  // own questions. At each answer: the screen, the answers saved so far and
+  // how much had been written.
+  await keepWrites(page);
+  const PAUSE = "Press any key to continue . . .";
+  const steps = [];
+  const given = ["Aino", "", "e", "e"];
+  await paste(page, "Aino\n\ne\ne\n");
+  const take = async (answerIt) => {
+    const count = (await savedAnswers(page)).length;
+    await answerIt();
+    await waitFor(async () => (await savedAnswers(page)).length, count + 1);
+    await settle(page);
+  };
+  const playUntil = async (round) => {
+    for (;;) {
+      await settle(page);
+      const screen = await terminalText(page);
+      if (screen.includes(`Pelikierros ${round} alkaa.`)) return screen;
+      steps.push({ screen, answers: given.length, written: (await written(page)).length });
+      const end = screen.trimEnd();
+      if (end.endsWith(PAUSE)) {
+        given.push(null);
+        await take(() => page.keyboard.type("x"));
+      } else if (end.endsWith("Tee valintasi, Aino:")) {
+        given.push("1");
+        await take(() => answer(page, "1"));
+      } else if (end.endsWith("lopettaaksesi pelin.")) {
+        given.push("");
+        await take(() => page.keyboard.press("Enter"));
+      } else {
+        assert.fail(`not a question of the person's:\n${screen}`);
+      }
+    }
+  };
+  await waitForText(page, "lopettaaksesi pelin.");
+  text = await playUntil(4);
+  rowOf(text, "1. Onni Ostaja");
+  rowOf(text, "2. Aino");
+  const uninterrupted = await written(page);
+  assert.match(uninterrupted, /Tee valintasi, Onni Ostaja: [1-7]\n/);
+  const saved = JSON.parse(await savedGame(page));
+  assert.equal(saved.computers, 1);
+  assert.deepEqual(saved.answers, given);
+
+  // Reloaded at the opening of round 2, the game shows the same screen and
+  // goes on exactly as it did: the trader's turns come out the same.
+  const from = steps.findIndex((step) => step.screen.includes("Pelikierros 2 alkaa."));
+  await page.evaluate((record) => localStorage.setItem("rerizev.savedGame", record),
+                      JSON.stringify({ ...saved, answers: given.slice(0, steps[from].answers) }));
+  await page.reload();
+  assert.equal(visible(await waitForText(page, "Pelikierros 2 alkaa.")), visible(steps[from].screen));
+  await keepWrites(page);
+  const again = steps.slice(from);
+  steps.length = 0;
+  given.length = again[0].answers;
+  assert.equal(visible(await playUntil(4)), visible(text));
+  assert.deepEqual(steps.map((step) => visible(step.screen)), again.map((step) => visible(step.screen)));
+  assert.equal(await written(page), uninterrupted.slice(again[0].written));
+  assert.deepEqual(JSON.parse(await savedGame(page)).answers, saved.answers);
+  assert.equal(await notice(page), "");
+
+  // A game saved before there were computer traders has none, whatever the
+  // list says for the next one.
+  await page.evaluate((record) => localStorage.setItem("rerizev.savedGame", record),
+                      JSON.stringify({ format: 1, seed: 7, answers: ["Väinö", "", "e", "e"], tab: "x" }));
+  await page.reload();
+  text = await waitForText(page, "lopettaaksesi pelin.");
+  rowOf(text, "1. Väinö");
+  assert.ok(!text.includes("Onni Ostaja"), text);
+  assert.equal(JSON.parse(await savedGame(page)).computers, 0);
+  assert.equal(await page.$eval("#computers", (element) => element.value), "1");
+  // A remembered choice that is none of the list's is taken as none.
+  await page.evaluate(() => localStorage.setItem("rerizev.computers", "9"));
+  await page.reload();
+  await waitForText(page, "lopettaaksesi pelin.");
+  assert.equal(await page.$eval("#computers", (element) => element.value), "0");
+
+  // Arguments the game does not understand (the page checks what it
+  // passes): one warning on the browser's console, and the game starts
+  // without computer traders instead of not at all.
+  const warnings = [];
+  page.on("console", (message) => {
+    if (message.type() === "warn") warnings.push(message.text());
+  });
+  const cases = [
+    [["7", "--computers", "9"], "the number of computer traders must be 0 to 8, not '9'"],
+    [["x", "--computers", "1"], "the seed must be a number from 0 to 4294967295, not 'x'"],
+  ];
+  for (const [args, error] of cases) {
+    const shown = await page.evaluate((args) => new Promise((resolve) => {
+      const decoder = new TextDecoder();
+      let text = "";
+      createRerizev({
+        arguments: args,
+        readInput: () => {
+          resolve(text);
+          return new Promise(() => {});
+        },
+        waitForKey: () => new Promise(() => {}),
+        writeOutput: (bytes) => { text += decoder.decode(bytes, { stream: true }); },
+        gameOver: () => resolve(text),
+      });
+    }), args);
+    assert.ok(shown.endsWith("kaikki pelaajat.\nAnna pelaajan 1 nimi: "), shown);
+    assert.equal(await waitFor(() => warnings.length, 1), 1);
+    assert.equal(warnings.pop(), `rerizev: ${error} (see --help); no computer traders`);
   }
 }
 

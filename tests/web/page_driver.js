@@ -115,6 +115,26 @@ async function paste(page, text) {
   await page.evaluate((block) => window.rerizevTerminal.paste(block), text);
 }
 
+// Keeps a copy of everything written to the terminal from now on, as text,
+// for written() to give: also what a screen clearing wipes before it is seen.
+function keepWrites(page) {
+  return page.evaluate(() => {
+    const term = window.rerizevTerminal;
+    const write = term.write.bind(term);
+    const decoder = new TextDecoder();
+    window.rerizevWritten = "";
+    term.write = (data, callback) => {
+      window.rerizevWritten += typeof data === "string" ? data : decoder.decode(data, { stream: true });
+      write(data, callback);
+    };
+  });
+}
+const written = (page) => page.evaluate(() => window.rerizevWritten);
+
+// Once the terminal has drawn everything written to it so far.
+const settle = (page) =>
+  page.evaluate(() => new Promise((resolve) => window.rerizevTerminal.write("", resolve)));
+
 const notice = (page) => page.$eval("#notice", (element) => element.textContent);
 const savedGame = (page) => page.evaluate(() => localStorage.getItem("rerizev.savedGame"));
 const savedAnswers = async (page) => JSON.parse(await savedGame(page)).answers;
@@ -131,5 +151,5 @@ const moneyOf = (text, label) => rowOf(text, label)[0];
 
 module.exports = {
   TIMEOUT, serve, launch, pause, terminalText, visible, waitForText, waitFor, type, answer,
-  paste, notice, savedGame, savedAnswers, rowOf, moneyOf,
+  paste, keepWrites, written, settle, notice, savedGame, savedAnswers, rowOf, moneyOf,
 };

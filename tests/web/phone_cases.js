@@ -24,8 +24,9 @@ const focusedOnTerminal = (page) =>
   page.evaluate(() => document.activeElement === window.rerizevTerminal.textarea);
 
 // The terminal at exactly 80 x 25 across the width, nothing scrolling
-// sideways, the keypad's buttons large enough for a finger; in portrait
-// the whole page fits the screen.
+// sideways, the keypad's buttons and the header's controls (the list of
+// computer traders too) large enough for a finger and inside the width; in
+// portrait the whole page fits the screen.
 async function checkLayout(page, portrait) {
   // Once the page has laid itself out for the window's new size.
   await waitFor(() => page.evaluate(() => {
@@ -48,6 +49,11 @@ async function checkLayout(page, portrait) {
         const place = button.getBoundingClientRect();
         return [button.textContent, place.width, place.height, place.right];
       }),
+      header: Array.from(document.querySelectorAll("#new-game, #computers, #keypad-switch"),
+                         (control) => {
+                           const place = control.getBoundingClientRect();
+                           return [control.id, place.width, place.height, place.right];
+                         }),
     };
   });
   const what = JSON.stringify(layout);
@@ -57,7 +63,7 @@ async function checkLayout(page, portrait) {
   assert.ok(layout.screen[0] >= 0 && layout.screen[1] <= layout.width &&
             layout.screen[1] - layout.screen[0] >= 0.9 * layout.width, what);
   assert.deepEqual(layout.buttons.map((button) => button[0]), KEYPAD);
-  for (const [label, width, height, right] of layout.buttons) {
+  for (const [label, width, height, right] of [...layout.buttons, ...layout.header]) {
     assert.ok(width >= 44 && height >= 44 && right <= layout.width, `${label}: ${what}`);
   }
   if (portrait) assert.ok(layout.pageHeight <= layout.height, what);
