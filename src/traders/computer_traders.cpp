@@ -39,7 +39,12 @@ ComputerTraders::ComputerTraders(const Game& game,
   strategies_.resize(std::min(strategies_.size(), kMostComputerTraders));
 }
 
-bool ComputerTraders::anyPeople() const { return game_.players.size() > registered_; }
+// The people are the players registered after the computers: counted by
+// registration number, so that a computer leaving the game does not hide them.
+bool ComputerTraders::anyPeople() const {
+  return std::any_of(game_.players.begin(), game_.players.end(),
+                     [this](const Player& player) { return player.id() > registered_; });
+}
 
 std::optional<std::string> ComputerTraders::answer(const Question& question) {
   if (last_ == question) {
