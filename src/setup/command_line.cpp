@@ -13,9 +13,15 @@ std::optional<std::size_t> parseComputers(std::string_view text) {
   return count;
 }
 
+// The argument is quoted with its control bytes shown as '?', so that the
+// message stays one line and sends the terminal no commands.
 ParsedCommandLine failure(std::string_view what, std::string_view argument) {
+  std::string shown(argument);
+  for (char& byte : shown) {
+    if (static_cast<unsigned char>(byte) < 0x20 || byte == '\x7f') byte = '?';
+  }
   ParsedCommandLine parsed;
-  parsed.error = std::string(what) + " '" + std::string(argument) + "' (see --help)";
+  parsed.error = std::string(what) + " '" + shown + "' (see --help)";
   return parsed;
 }
 

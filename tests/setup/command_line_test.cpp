@@ -1,0 +1,114 @@
+#include "setup/command_line.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rerizev {
+namespace {
+
+constexpr auto kRefused = SeedArgument::Refused;
+constexpr auto kAccepted = SeedArgument::Accepted;
+
+std::string shown(const std::vector<const char*>& arguments, SeedArgument seed) {
+  std::string text = "[";
+  for (const char* argument : arguments) text += std::string(" ") + argument;
+  return text + " ], seed " + (seed == kAccepted ? "accepted" : "refused");
+}
+
+TEST(CommandLine, TakesTheComputersTheHelpAndTheSeedWhereAccepted) {
+  struct Case {
+    std::vector<const char*> arguments;
+    SeedArgument seed;
+    std::size_t computers;
+    std::optional<std::uint32_t> seedValue;
+    bool help;
+  };
+  const Case cases[] = {
+      {{}, kRefused, 0, std::nullopt, false},
+      {{}, kAccepted, 0, std::nullopt, false},
+      {{"-c", "3"}, kRefused, 3, std::nullopt, false},
+      {{"--computers", "0"}, kRefused, 0, std::nullopt, false},
+      {{"--computers", "8"}, kRefused, 8, std::nullopt, false},
+      {{"--computers=5"}, kRefused, 5, std::nullopt, false},
+      {{"--computers=8"}, kRefused, 8, std::nullopt, false},
+      {{"-h"}, kRefused, 0, std::nullopt, true},
+      {{"--help"}, kAccepted, 0, std::nullopt, true},
+      {{"-c", "2", "--help"}, kRefused, 2, std::nullopt, true},
+      {{"--"}, kRefused, 0, std::nullopt, false},
+      {{"123"}, kAccepted, 0, 123, false},
+      {{"0"}, kAccepted, 0, 0, false},
+      {{"4294967295"}, kAccepted, 0, 4294967295u, false},
+      {{"-c", "1", "99"}, kAccepted, 1, 99, false},
+      {{"7", "--computers=2"}, kAccepted, 2, 7, false},
+      {{"-c", "1", "--", "42"}, kAccepted, 1, 42, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(shown(c.arguments, c.seed));
+    const ParsedCommandLine parsed = parseCommandLine(c.arguments, c.seed);
+    EXPECT_EQ(parsed.error, std::nullopt);
+    EXPECT_EQ(parsed.line.computers, c.computers);
+    EXPECT_EQ(parsed.line.seed, c.seedValue);
+    EXPECT_EQ(parsed.line.help, c.help);
+  }
+}
+
+TEST(CommandLine, RefusesWithOneLineNamingTheArgument) {
+  struct Case {
+    std::vector<const char*> arguments;
+    SeedArgument seed;
+    std::string error;
+  };
+  const std::string count = "the number of computer traders must be 0 to 8, not ";
+  const std::string follow = "a number from 0 to 8 must follow ";
+  const std::string seedRange = "the seed must be a number from 0 to 4294967295, not ";
+  const Case cases[] = {
+      {{"-c", "9"}, kRefused, count + "'9'"},
+      {{"-c", "-1"}, kRefused, count + "'-1'"},
+      {{"--computers", "x"}, kRefused, count + "'x'"},
+      {{"--computers=10"}, kRefused, count + "'10'"},
+      {{"--computers="}, kRefused, count + "''"},
+      {{"-c", "9"}, kAccepted, count + "'9'"},
+      {{"-c"}, kRefused, follow + "'-c'"},
+      {{"-c", "2", "--computers"}, kAccepted, follow + "'--computers'"},
+      {{"--verbose"}, kRefused, "unknown option '--verbose'"},
+      {{"-x"}, kAccepted, "unknown option '-x'"},
+      {{"--computer=2"}, kRefused, "unknown option '--computer=2'"},
+      {{"-c", "2", "--bogus"}, kRefused, "unknown option '--bogus'"},
+      {{"42"}, kRefused, "unexpected argument '42'"},
+      {{"-"}, kRefused, "unexpected argument '-'"},
+      {{"--", "-c"}, kRefused, "unexpected argument '-c'"},
+      {{"1", "2"}, kAccepted, "unexpected argument '2'"},
+      {{"4294967296"}, kAccepted, seedRange + "'4294967296'"},
+      {{"12a"}, kAccepted, seedRange + "'12a'"},
+      {{"--", "-c"}, kAccepted, seedRange + "'-c'"},
+      // Control bytes would break the line or reach the terminal as commands.
+      {{"-c", "1\n2"}, kRefused, count + "'1?2'"},
+      {{"--\x1b[2J\r!\x7f"}, kRefused, "unknown option '--?[2J?!?'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(shown(c.arguments, c.seed));
+    const ParsedCommandLine parsed = parseCommandLine(c.arguments, c.seed);
+    EXPECT_EQ(parsed.error, c.error + " (see --help)");
+  }
+}
+
+TEST(CommandLine, HelpNamesTheProgramAndTheSeedOnlyWhereItIsAccepted) {
+  const std::string plain = commandLineHelp("rerizev", kRefused);
+  EXPECT_TRUE(plain.starts_with("Usage: rerizev [--computers N]\n")) << plain;
+  EXPECT_NE(plain.find("-c, --computers N"), std::string::npos);
+  EXPECT_NE(plain.find("-h, --help"), std::string::npos);
+  EXPECT_EQ(plain.find("SEED"), std::string::npos);
+
+  const std::string seeded = commandLineHelp("rerizev-node.js", kAccepted);
+  EXPECT_TRUE(seeded.starts_with("Usage: rerizev-node.js [--computers N] [SEED]\n"))
+      << seeded;
+  EXPECT_NE(seeded.find("\n  SEED "), std::string::npos);
+  EXPECT_TRUE(seeded.ends_with("\n"));
+}
+
+}  // namespace
+}  // namespace rerizev
