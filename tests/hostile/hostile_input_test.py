@@ -4,11 +4,15 @@ must end by itself with exit status 0 and well-formed output (the title first,
 the last line ended), and a run's peak memory must stay within a small
 multiple of its longest input line.
 
-Usage: hostile_input_test.py [--launcher COMMAND] path/to/rerizev [--no-memory-check]
+Usage: hostile_input_test.py [--launcher COMMAND] path/to/rerizev
+                             [--arguments=ARGUMENTS] [--no-memory-check]
 A launcher (e.g. `wine` or `node`) is put before the executable; memory is
 then reported but not judged, since the measured child is the launcher
-rather than the game.
+rather than the game. ARGUMENTS (split as a shell would) follow the
+executable, e.g. "--computers 2": the computer traders then take the first
+seats and the person typing, Aino, sits after them.
 """
+import argparse
 import random
 import shlex
 import subprocess
@@ -17,6 +21,8 @@ import unittest
 
 COMMAND = None
 CHECK_MEMORY = True
+# Aino's seat: after the computer traders, when there are any.
+SEAT = 1
 TITLE = b"             Vaskelan Rerizev      v.1.0    \n"
 MB = 1024 * 1024
 # Measures the game's own peak memory: the wrapper's only child is the game.
@@ -76,7 +82,8 @@ class HostileInput(unittest.TestCase):
             ("blank name", TO_NAME + huge_blank, refused_name),
             ("yes or no", TO_YES_NO + huge_text, b"(K/E): "),
             ("item price", TO_CUSTOM_NUMBER + huge_digits, range_message),
-            ("prompt to continue", TO_CONTINUE + huge_text, b"Vuorossa pelaaja 1: Aino."),
+            ("prompt to continue", TO_CONTINUE + huge_text,
+             f"Vuorossa pelaaja {SEAT}: Aino.".encode()),
             ("menu", TO_MENU + huge_digits, range_message),
             ("blank amount", TO_AMOUNT + huge_blank, b"Pelikierros 1"),
             ("pause", TO_PAUSE + huge_text, b"Valitse seuraavista: "),
@@ -86,7 +93,8 @@ class HostileInput(unittest.TestCase):
 
     def test_odd_bytes_inside_names_and_numbers(self):
         name = b"A\x00\x84\x94\xff\x80B"
-        self.check("NUL and high bytes in a name", name + b"\n\ne\ne\n\n", b"1. " + name)
+        self.check("NUL and high bytes in a name", name + b"\n\ne\ne\n\n",
+                   f"{SEAT}. ".encode() + name)
         self.check("NUL and high bytes in a number",
                    TO_MENU + b"\x008\n\xff7\n9\x003\n", b"Tee valintasi")
 
@@ -104,14 +112,22 @@ class HostileInput(unittest.TestCase):
                    "VIRHE: Valinta pitää olla välillä 1 - 7.".encode("cp850"))
 
 
+def computers_in(arguments) -> int:
+    """The number of computer traders the program's arguments seat."""
+    parser = argparse.ArgumentParser(add_help=False)
+    parser.add_argument("-c", "--computers", type=int, default=0)
+    return parser.parse_known_args(arguments)[0].computers
+
+
 if __name__ == "__main__":
-    LAUNCHER = []
-    if sys.argv[1] == "--launcher":
-        LAUNCHER = shlex.split(sys.argv[2])
-        del sys.argv[1:3]
-        CHECK_MEMORY = False
-    COMMAND = LAUNCHER + [sys.argv.pop(1)]
-    if "--no-memory-check" in sys.argv:
-        sys.argv.remove("--no-memory-check")
-        CHECK_MEMORY = False
-    unittest.main()
+    options = argparse.ArgumentParser()
+    options.add_argument("--launcher", default="")
+    options.add_argument("--arguments", default="")
+    options.add_argument("--no-memory-check", action="store_true")
+    options.add_argument("executable")
+    known, rest = options.parse_known_args()
+    ARGUMENTS = shlex.split(known.arguments)
+    COMMAND = shlex.split(known.launcher) + [known.executable] + ARGUMENTS
+    CHECK_MEMORY = not (known.launcher or known.no_memory_check)
+    SEAT = 1 + computers_in(ARGUMENTS)
+    unittest.main(argv=[sys.argv[0]] + rest)
