@@ -21,6 +21,8 @@ constexpr std::array<std::string_view, kMostComputerTraders> kNames = {
     "Ville Välittäjä"_cp850, "Aino Arvopaperi",
 };
 
+constexpr std::uint32_t kMostMenusInTurn = 3;
+
 // The player registered as `id`, if still in the game.
 const Player* playerWithId(const Game& game, std::uint32_t id) {
   const auto found =
@@ -53,6 +55,12 @@ std::optional<std::string> ComputerTraders::answer(const Question& question) {
     last_ = question;
     refusals_ = 0;
   }
+  if (question.topic == Topic::Menu) {
+    menusInTurn_ = question.turnOf == menuTurn_ ? menusInTurn_ + 1 : 1;
+    menuTurn_ = question.turnOf;
+  } else if (!question.turnOf) {
+    menuTurn_.reset();
+  }
   if (question.turnOf && *question.turnOf <= strategies_.size() &&
       question.topic != Topic::Pause) {
     return answerForTrader(question, *question.turnOf);
@@ -83,6 +91,10 @@ std::optional<std::string> ComputerTraders::answerForTable(const Question& quest
 
 std::string ComputerTraders::answerForTrader(const Question& question,
                                              std::uint32_t trader) {
+  // A strategy that keeps choosing actions that show the menu again (the
+  // instructions, or one the game refuses) is sent to the newspaper, which
+  // always ends the turn.
+  if (question.topic == Topic::Menu && menusInTurn_ > kMostMenusInTurn) return "1";
   const Player* self = playerWithId(game_, trader);
   if (refusals_ == 0 && self != nullptr) {
     return strategies_[trader - 1]->answer(question, TraderView(game_, *self));

@@ -39,6 +39,9 @@ class ComputerTraders final : public AnswerSource {
   // straight after: an answer the game refused.
   std::optional<Question> last_;
   std::uint32_t refusals_ = 0;
+  // Whose menu was shown last, and how often in a row within that turn.
+  std::optional<std::uint32_t> menuTurn_;
+  std::uint32_t menusInTurn_ = 0;
 };
 
 // `count` traders playing the computer traders' own strategy.

@@ -391,8 +391,10 @@ TEST(ComputerTraders, RefusedAnswersFallBackSoTheGameGoesOn) {
   }
 }
 
+// Refused answers, or the instructions chosen for ever, with nobody to press
+// the pauses: the turns still end.
 TEST(ComputerTraders, RefusedAnswersCannotStallAGameWithoutPeople) {
-  for (const std::string_view line : {"99", "abc", ""}) {
+  for (const std::string_view line : {"99", "abc", "", "7"}) {
     SCOPED_TRACE(::testing::Message() << '"' << line << '"');
     const Played played = play("\n",
                                seats(std::make_unique<Stubborn>(std::string(line)),
