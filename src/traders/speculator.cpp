@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/text.hpp"
@@ -21,14 +23,31 @@ enum class Move : std::uint32_t {
 };
 
 // One turn's decision. Nothing changes between the menu and the questions
-// of the chosen action, so deciding again for each of them gives the same
-// plan: the strategy keeps no state between questions.
+// of the chosen action, and the memory changes only as a turn begins, so
+// deciding again for each of them gives the same plan.
 struct Plan {
   Move move = Move::ReadNewspaper;
   std::uint32_t kind = 0;  // position in the market table
   std::uint32_t count = 0;
   std::uint32_t amount = 0;
+  std::uint32_t recipient = 0;  // seat number
 };
+
+// Where in its range a kind is sold: past the middle the newspaper's price
+// changes are more likely to take it down than up.
+constexpr double kSellAt = 0.5;
+// Where in its range a kind is bought: low enough that a rise is much more
+// likely than a fall.
+constexpr double kBuyBelow = 0.3;
+// About what gifts and sponsor rewards bring a player in one round.
+constexpr std::uint64_t kIncomePerRound = 2;
+// A sponsor reward pays every sponsor the same whatever it gave, so the
+// smallest gift makes one.
+constexpr std::uint32_t kSponsorGift = 1;
+
+// It never borrows: interest compounds every round, while prices move only
+// when somebody reads the newspaper and mostly by a few euros; borrowing to
+// buy lost more games than it won.
 
 // Where the price sits in its range: 0 at the floor, 1 at the ceiling.
 double rangePosition(const TraderView::MarketRow& row) {
@@ -37,61 +56,184 @@ double rangePosition(const TraderView::MarketRow& row) {
          static_cast<double>(row.ceiling - row.floor);
 }
 
-constexpr double kSellAt = 0.7;
-constexpr double kBuyBelow = 0.3;
+// The sale of as many units of an owned kind as one turn allows.
+struct Sale {
+  Plan plan;
+  std::uint64_t proceeds;
+  double position;
+};
 
+std::vector<Sale> possibleSales(const TraderView& view) {
+  std::vector<Sale> sales;
+  for (const KindCount& owned : view.holdings()) {
+    const TraderView::MarketRow row = view.kind(owned.kind);
+    const std::uint32_t count = std::min(owned.count, view.maxSell());
+    sales.push_back({.plan = {.move = Move::Sell, .kind = owned.kind, .count = count},
+                     .proceeds = std::uint64_t{count} * row.price,
+                     .position = rangePosition(row)});
+  }
+  return sales;
+}
+
+// The money and every unit owned at today's prices.
+std::uint64_t worth(const TraderView& view) {
+  std::uint64_t total = view.money();
+  for (const KindCount& owned : view.holdings()) {
+    total += std::uint64_t{owned.count} * view.kind(owned.kind).price;
+  }
+  return total;
+}
+
+// The sale that brings the most money, if any.
+std::optional<Plan> largestSale(const std::vector<Sale>& sales) {
+  const auto best = std::max_element(
+      sales.begin(), sales.end(),
+      [](const Sale& a, const Sale& b) { return a.proceeds < b.proceeds; });
+  if (best == sales.end() || best->proceeds == 0) return std::nullopt;
+  return best->plan;
+}
+
+// A debt blocks victory and grows every round, so money goes to it first.
 std::optional<Plan> repay(const TraderView& view) {
   if (view.debt() == 0 || view.money() == 0) return std::nullopt;
   return Plan{.move = Move::Repay, .amount = std::min(view.debt(), view.money())};
 }
 
-// A sale that reaches the winning sum, else the sale of the kind that has
-// risen furthest in its range, if it has risen far enough.
-std::optional<Plan> sell(const TraderView& view) {
-  std::optional<Plan> best;
-  double bestPosition = kSellAt;
-  for (const KindCount& owned : view.holdings()) {
-    const TraderView::MarketRow row = view.kind(owned.kind);
-    const std::uint32_t count = std::min(owned.count, view.maxSell());
-    const std::uint64_t proceeds = std::uint64_t{count} * row.price;
-    if (view.debt() == 0 && view.money() + proceeds >= view.winningSum() &&
-        row.price > 0) {
-      return Plan{.move = Move::Sell, .kind = owned.kind, .count = count};
-    }
-    const double position = rangePosition(row);
-    if (position >= bestPosition) {
-      bestPosition = position;
-      best = Plan{.move = Move::Sell, .kind = owned.kind, .count = count};
-    }
-  }
-  return best;
+// In debt without money: holdings are sold to pay it, the largest sale
+// first, before interest makes it larger.
+std::optional<Plan> raiseMoneyForDebt(const TraderView& view,
+                                      const std::vector<Sale>& sales) {
+  if (view.debt() == 0 || view.money() > 0) return std::nullopt;
+  return largestSale(sales);
 }
 
-// The purchase with the largest expected rise: units of a kind low in its
-// range, as many as the money and the limit allow.
+// Once the money and what it can sell reach the winning sum, it sells, the
+// largest sale first: waiting only gives the prices time to fall.
+std::optional<Plan> cashIn(const TraderView& view, const std::vector<Sale>& sales) {
+  if (view.debt() > 0) return std::nullopt;
+  std::uint64_t reachable = view.money();
+  for (const Sale& sale : sales) reachable += sale.proceeds;
+  if (reachable < view.winningSum()) return std::nullopt;
+  return largestSale(sales);
+}
+
+// Every sponsor reward pays each sponsor of every player, so being the
+// sponsor of each other player is worth far more than the gift, and the
+// sooner the more rewards; but never a gift that carries a player to the
+// winning sum.
+std::optional<Plan> sponsor(const TraderView& view,
+                            const std::vector<std::string>& sponsored) {
+  if (view.money() < kSponsorGift || view.debt() > 0) return std::nullopt;
+  for (std::uint32_t seat = 1; seat <= view.playerCount(); ++seat) {
+    if (seat == view.number()) continue;
+    const TraderView::Standing other = view.standing(seat);
+    if (std::find(sponsored.begin(), sponsored.end(), other.name) != sponsored.end()) {
+      continue;
+    }
+    if (std::uint64_t{other.money} + kSponsorGift >= view.winningSum()) continue;
+    return Plan{.move = Move::Sponsor, .amount = kSponsorGift, .recipient = seat};
+  }
+  return std::nullopt;
+}
+
+// A kind that has risen past the selling point is sold, the largest sale
+// first.
+std::optional<Plan> takeProfit(const std::vector<Sale>& sales) {
+  std::vector<Sale> high;
+  std::copy_if(sales.begin(), sales.end(), std::back_inserter(high),
+               [](const Sale& sale) { return sale.position >= kSellAt; });
+  return largestSale(high);
+}
+
+// Money is what runs short, so it goes where each euro is expected to grow
+// most: the kind low in its range with the largest rise, relative to its
+// price, up to where it would be sold; as many units as the money and the
+// limits allow.
 std::optional<Plan> buy(const TraderView& view) {
   std::optional<Plan> best;
-  double bestGain = 0.0;
+  double bestReturn = 0.0;
   for (const KindCount& offered : view.offer()) {
     const TraderView::MarketRow row = view.kind(offered.kind);
     if (row.price == 0 || rangePosition(row) > kBuyBelow) continue;
     const std::uint32_t count =
         std::min({offered.count, view.maxBuy(), view.money() / row.price});
-    const double middle = (static_cast<double>(row.floor) + row.ceiling) / 2.0;
-    const double gain = count * (middle - row.price);
-    if (count > 0 && gain > bestGain) {
-      bestGain = gain;
+    const double target = row.floor + kSellAt * (row.ceiling - row.floor);
+    const double expectedReturn = (target - row.price) / row.price;
+    if (count > 0 && expectedReturn > bestReturn) {
+      bestReturn = expectedReturn;
       best = Plan{.move = Move::Buy, .kind = offered.kind, .count = count};
     }
   }
   return best;
 }
 
-Plan decide(const TraderView& view) {
-  if (auto plan = repay(view)) return *plan;
-  if (auto plan = sell(view)) return *plan;
+// Whoever moves right after a newspaper is first to buy what it brought
+// and to sell what it raised; so while somebody else reads it, it waits,
+// with the smallest gift to the poorest other player. Not to a player in
+// debt, who would only pay it back to the bank instead of reading on.
+std::optional<Plan> wait(const TraderView& view, const Speculator::Memory& memory) {
+  if (!memory.newsSinceLastTurn || view.money() < kSponsorGift || view.debt() > 0) {
+    return std::nullopt;
+  }
+  std::optional<Plan> best;
+  std::uint32_t poorest = 0;
+  for (std::uint32_t seat = 1; seat <= view.playerCount(); ++seat) {
+    if (seat == view.number()) continue;
+    const TraderView::Standing other = view.standing(seat);
+    if (other.debt > 0) continue;
+    if (std::uint64_t{other.money} + kSponsorGift >= view.winningSum()) continue;
+    if (!best || other.money < poorest) {
+      poorest = other.money;
+      best = Plan{.move = Move::Sponsor, .amount = kSponsorGift, .recipient = seat};
+    }
+  }
+  return best;
+}
+
+// True when the debt is larger than everything it has and the interest on
+// the part it cannot pay grows faster than gifts and sponsor rewards bring
+// money in: repaying can no longer catch up with it.
+bool outrunsRepaying(const TraderView& view) {
+  const std::uint64_t has = worth(view);
+  if (view.debt() <= has) return false;
+  const std::uint64_t unpaid = view.debt() - has;
+  return unpaid * view.interestRate() >= kIncomePerRound * 100;
+}
+
+// A debt that outruns repaying: its only way out is a rise, so what has
+// risen is sold and what money comes in buys units that may rise; only
+// when there is nothing to buy does it go to the debt.
+Plan beyondRepair(const TraderView& view, const std::vector<Sale>& sales) {
+  if (auto plan = takeProfit(sales)) return *plan;
   if (auto plan = buy(view)) return *plan;
+  if (auto plan = repay(view)) return *plan;
   return Plan{};
+}
+
+Plan decide(const TraderView& view, const Speculator::Memory& memory) {
+  const std::vector<Sale> sales = possibleSales(view);
+  if (outrunsRepaying(view)) return beyondRepair(view, sales);
+  if (auto plan = repay(view)) return *plan;
+  if (auto plan = raiseMoneyForDebt(view, sales)) return *plan;
+  if (auto plan = cashIn(view, sales)) return *plan;
+  if (auto plan = sponsor(view, memory.sponsored)) return *plan;
+  if (auto plan = takeProfit(sales)) return *plan;
+  if (auto plan = buy(view)) return *plan;
+  if (auto plan = wait(view, memory)) return *plan;
+  // Only the newspaper moves prices.
+  return Plan{};
+}
+
+// What the market table and the settings show; only a newspaper changes it.
+std::vector<std::uint32_t> marketShown(const TraderView& view) {
+  std::vector<std::uint32_t> shown = {view.winningSum(), view.interestRate(),
+                                      view.maxBuy(),     view.maxSell(),
+                                      view.maxLoan(),    view.kindCount()};
+  for (std::uint32_t kind = 0; kind < view.kindCount(); ++kind) {
+    const TraderView::MarketRow row = view.kind(kind);
+    shown.insert(shown.end(), {row.units, row.price});
+  }
+  return shown;
 }
 
 // The position, from 1, of the kind in a list as the screen shows it.
@@ -105,7 +247,14 @@ std::uint32_t listPosition(const std::vector<KindCount>& list, std::uint32_t kin
 }  // namespace
 
 std::string Speculator::answer(const Question& question, const TraderView& view) {
-  const Plan plan = decide(view);
+  if (question.topic == Topic::Menu) {
+    // A turn begins: has anybody read the newspaper since the last one?
+    std::vector<std::uint32_t> shown = marketShown(view);
+    memory_.newsSinceLastTurn =
+        !memory_.lastMarket.empty() && shown != memory_.lastMarket;
+    memory_.lastMarket = std::move(shown);
+  }
+  const Plan plan = decide(view, memory_);
   const auto within = [&question](std::uint32_t value) {
     return toDecimal(std::clamp(value, question.minimum, question.maximum));
   };
@@ -119,9 +268,20 @@ std::string Speculator::answer(const Question& question, const TraderView& view)
     case Topic::BuyCount:
     case Topic::SellCount:
       return within(plan.count);
+    case Topic::SponsorRecipient:
+      return within(plan.recipient);
+    case Topic::SponsorAmount:
+      // The gift's last question: from now on that player has this sponsor.
+      if (plan.move == Move::Sponsor) {
+        const std::string_view name = view.standing(plan.recipient).name;
+        if (std::find(memory_.sponsored.begin(), memory_.sponsored.end(), name) ==
+            memory_.sponsored.end()) {
+          memory_.sponsored.emplace_back(name);
+        }
+      }
+      return within(plan.amount);
     case Topic::RepayAmount:
     case Topic::LoanAmount:
-    case Topic::SponsorAmount:
       return within(plan.amount);
     default:
       return within(question.minimum);

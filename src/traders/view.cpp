@@ -8,7 +8,8 @@ TraderView::Standing TraderView::standing(std::uint32_t seat) const {
           .money = player.money(),
           .debt = player.debt(),
           .units = game_.unitCountOf(seat),
-          .netWorth = player.netWorth(game_.holdingsValueOf(seat))};
+          .netWorth = player.netWorth(game_.holdingsValueOf(seat)),
+          .name = player.name()};
 }
 
 TraderView::MarketRow TraderView::kind(std::uint32_t kind) const {

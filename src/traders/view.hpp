@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "model/game.hpp"
@@ -22,6 +23,7 @@ class TraderView {
     std::uint32_t debt;
     std::uint32_t units;
     std::int32_t netWorth;
+    std::string_view name;
   };
 
   // One row of the market table: every unit of the kind, in the market or

@@ -1,0 +1,250 @@
+#include "traders/speculator.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/console.hpp"
+#include "console/random.hpp"
+#include "console/string_io.hpp"
+#include "setup/run_game.hpp"
+#include "support/game_fixtures.hpp"
+#include "traders/computer_traders.hpp"
+#include "traders/view.hpp"
+
+namespace rerizev {
+namespace {
+
+using testing::gameWith;
+using testing::setAccount;
+
+// A kind of the position's market: its prices, its market units and the
+// units the player in turn owns.
+struct KindSpec {
+  std::string name;
+  std::uint32_t floor;
+  std::uint32_t ceiling;
+  std::uint32_t price;
+  std::uint32_t market;
+  std::uint32_t owned = 0;
+};
+
+// One question of the turn and what the answer must be, or must never be.
+struct Step {
+  Topic topic;
+  std::string answer;
+  bool never = false;
+};
+
+struct Position {
+  std::string name;
+  std::uint32_t money;
+  std::uint32_t debt;
+  std::vector<KindSpec> kinds;
+  std::vector<Step> steps;
+  // The other players' money, in seat order after the player in turn; none:
+  // the player is alone, so that no sponsoring comes first.
+  std::vector<std::uint32_t> others = {};
+  GameSettings settings = {};
+};
+
+// The player in turn is seat 1, "Aino"; the others follow.
+Game buildPosition(const Position& position) {
+  std::vector<std::string> names = {"Aino"};
+  for (std::size_t i = 0; i < position.others.size(); ++i) {
+    names.push_back("Muu " + std::to_string(i + 2));
+  }
+  Game game = gameWith(names, position.settings);
+  for (const KindSpec& kind : position.kinds) {
+    for (std::uint32_t i = 0; i < kind.market + kind.owned; ++i) {
+      game.addItem(kind.name, kind.floor, kind.ceiling, kind.price);
+    }
+    const std::uint32_t index = *game.findKind(kind.name);
+    for (std::uint32_t i = 0; i < kind.owned; ++i) game.buyFirstMarketUnit(index, 1);
+  }
+  setAccount(game.players[0], position.money, position.debt);
+  for (std::size_t i = 0; i < position.others.size(); ++i) {
+    setAccount(game.players[i + 1], position.others[i], 0);
+  }
+  return game;
+}
+
+// The question as the turn would ask it: the list choices within their
+// lists, the amounts within what the game allows; the counts up to far
+// more than any list, so that a count beyond what the money, the market or
+// the limits allow shows as it is.
+Question questionFor(Topic topic, const TraderView& view) {
+  std::uint32_t most = 1000;
+  switch (topic) {
+    case Topic::Menu:
+      most = 7;
+      break;
+    case Topic::BuyKind:
+      most = static_cast<std::uint32_t>(view.offer().size());
+      break;
+    case Topic::SellKind:
+      most = static_cast<std::uint32_t>(view.holdings().size());
+      break;
+    case Topic::RepayAmount:
+      most = view.debt();
+      break;
+    case Topic::SponsorRecipient:
+      most = static_cast<std::uint32_t>(view.playerCount());
+      break;
+    case Topic::SponsorAmount:
+      most = view.money();
+      break;
+    default:
+      break;
+  }
+  return {.topic = topic,
+          .kind = AnswerKind::Number,
+          .minimum = 1,
+          .maximum = most,
+          .turnOf = view.number()};
+}
+
+const KindSpec kCheapBall = {"Pallo", 1, 100, 10, 10};
+
+class SpeculatorPositions : public ::testing::TestWithParam<Position> {};
+
+TEST_P(SpeculatorPositions, AnswersAsTheRightMoveRequires) {
+  const Position& position = GetParam();
+  const Game game = buildPosition(position);
+  const TraderView view(game, game.players[0]);
+  Speculator speculator;
+  for (const Step& step : position.steps) {
+    const std::string given = speculator.answer(questionFor(step.topic, view), view);
+    if (step.never) {
+      EXPECT_NE(given, step.answer) << "topic " << static_cast<int>(step.topic);
+    } else {
+      EXPECT_EQ(given, step.answer) << "topic " << static_cast<int>(step.topic);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SpeculatorPositions,
+    ::testing::Values(
+        Position{.name = "BuysNothingItCannotAfford",
+                 .money = 2,
+                 .debt = 0,
+                 .kinds = {{"Kampa", 1, 25, 3, 10}},
+                 .steps = {{Topic::Menu, "2", true}}},
+        Position{
+            .name = "BuysAsManyUnitsAsItsMoneyPays",
+            .money = 50,
+            .debt = 0,
+            .kinds = {kCheapBall},
+            .steps = {{Topic::Menu, "2"}, {Topic::BuyKind, "1"}, {Topic::BuyCount, "5"}}},
+        Position{.name = "BuysNoMoreThanTheMarketHas",
+                 .money = 500,
+                 .debt = 0,
+                 .kinds = {{"Pallo", 1, 100, 10, 3}},
+                 .steps = {{Topic::Menu, "2"}, {Topic::BuyCount, "3"}}},
+        Position{.name = "BuysNoMoreThanTheBuyLimit",
+                 .money = 500,
+                 .debt = 0,
+                 .kinds = {kCheapBall},
+                 .steps = {{Topic::Menu, "2"}, {Topic::BuyCount, "4"}},
+                 .settings = {.maxBuy = 4}},
+        Position{.name = "BuysTheKindLowInItsRangeNotTheOneAtItsCeiling",
+                 .money = 200,
+                 .debt = 0,
+                 .kinds = {{"Tuoli", 5, 100, 100, 5}, {"Kampa", 1, 25, 2, 10}},
+                 .steps = {{Topic::Menu, "2"}, {Topic::BuyKind, "2"}}},
+        Position{.name = "NeverBorrowsEvenWithABargainOutOfReach",
+                 .money = 0,
+                 .debt = 0,
+                 .kinds = {{"Televisio", 100, 1000, 100, 5}},
+                 .steps = {{Topic::Menu, "4", true}}},
+        Position{.name = "RepaysWithAllItsMoneyBeforeBuyingABargain",
+                 .money = 30,
+                 .debt = 40,
+                 .kinds = {{"Pallo", 1, 100, 1, 10}},
+                 .steps = {{Topic::Menu, "5"}, {Topic::RepayAmount, "30"}}},
+        Position{.name = "RepaysNoMoreThanItOwes",
+                 .money = 500,
+                 .debt = 120,
+                 .kinds = {kCheapBall},
+                 .steps = {{Topic::Menu, "5"}, {Topic::RepayAmount, "120"}}},
+        Position{.name = "InDebtWithoutMoneySellsToPay",
+                 .money = 0,
+                 .debt = 40,
+                 .kinds = {{"Kampa", 1, 25, 2, 0, 3}, {"Pallo", 1, 100, 20, 0, 5}},
+                 .steps = {{Topic::Menu, "3"},
+                           {Topic::SellKind, "2"},
+                           {Topic::SellCount, "5"}}},
+        Position{.name = "SellsAKindAtItsCeiling",
+                 .money = 0,
+                 .debt = 0,
+                 .kinds = {{"Pallo", 1, 100, 2, 0, 3}, {"Tuoli", 5, 100, 100, 1, 4}},
+                 .steps = {{Topic::Menu, "3"},
+                           {Topic::SellKind, "2"},
+                           {Topic::SellCount, "4"}}},
+        Position{.name = "SellsNoMoreThanTheSellLimit",
+                 .money = 0,
+                 .debt = 0,
+                 .kinds = {{"Kampa", 1, 25, 25, 0, 15}},
+                 .steps = {{Topic::Menu, "3"}, {Topic::SellCount, "10"}}},
+        Position{.name = "SellsWhatReachesTheWinningSumThoughLowInItsRange",
+                 .money = 900,
+                 .debt = 0,
+                 .kinds = {{"Televisio", 100, 1000, 150, 4, 1}},
+                 .steps = {{Topic::Menu, "3"},
+                           {Topic::SellKind, "1"},
+                           {Topic::SellCount, "1"}}},
+        Position{.name = "KeepsWhatIsLowInItsRange",
+                 .money = 0,
+                 .debt = 0,
+                 .kinds = {{"Pallo", 1, 100, 5, 0, 5}},
+                 .steps = {{Topic::Menu, "3", true}}},
+        Position{.name = "SponsorsTheOtherPlayerOnceWithTheSmallestGift",
+                 .money = 50,
+                 .debt = 0,
+                 .kinds = {{"Tuoli", 5, 100, 100, 5}},
+                 .steps = {{Topic::Menu, "6"},
+                           {Topic::SponsorRecipient, "2"},
+                           {Topic::SponsorAmount, "1"},
+                           {Topic::Menu, "6", true}},
+                 .others = {50}},
+        Position{.name = "GivesNothingThatCarriesAPlayerToTheWinningSum",
+                 .money = 50,
+                 .debt = 0,
+                 .kinds = {{"Tuoli", 5, 100, 100, 5}},
+                 .steps = {{Topic::Menu, "6", true}},
+                 .others = {999}}),
+    [](const ::testing::TestParamInfo<Position>& info) { return info.param.name; });
+
+// Only computer traders at the table: every game must end, with a winner or
+// with every player removed, well before the cap. Two careful traders who
+// each wait for the other to move the prices would play for ever.
+TEST(SpeculatorGames, TablesOfTwoThreeAndFourTradersAllEnd) {
+  constexpr std::uint32_t kSeeds = 20;
+  constexpr std::uint32_t kRoundCap = 1000;
+  for (std::size_t traders = 2; traders <= 4; ++traders) {
+    for (std::uint32_t seed = 1; seed <= kSeeds; ++seed) {
+      bool capped = false;
+      GameOptions options{.computers = computerTraders(traders)};
+      options.afterEveryTurn = [&](const Game& game) {
+        if (game.round > kRoundCap) {
+          capped = true;
+          throw EndOfInput{};
+        }
+      };
+      StringSource in("\n");
+      DiscardingOutput out;
+      NoTerminal terminal;
+      Console console(in, out, terminal);
+      seedRandom(seed);
+      runGame(console, std::move(options));
+      EXPECT_FALSE(capped) << traders << " traders, seed " << seed;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace rerizev
