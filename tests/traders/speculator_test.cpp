@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,9 @@ struct Position {
   std::vector<std::uint32_t> others = {};
   GameSettings settings = {};
 };
+
+// Test names show the position's name rather than its bytes.
+void PrintTo(const Position& position, std::ostream* out) { *out << position.name; }
 
 // The player in turn is seat 1, "Aino"; the others follow.
 Game buildPosition(const Position& position) {
