@@ -326,10 +326,11 @@ int main(int argc, char** argv) {
                        : static_cast<double>(times.total.count()) / times.calls / 1000.0;
   std::printf(
       "\nTime per Speculator::answer call.\n\n"
-      "| Calls | Mean | Max |\n| ---: | ---: | ---: |\n"
-      "| %llu | %.2f µs | %.1f µs |\n",
+      "| Calls | Mean | Max | Calls over 0.1 ms |\n| ---: | ---: | ---: | ---: |\n"
+      "| %llu | %.2f µs | %.1f µs | %llu |\n",
       static_cast<unsigned long long>(times.calls), mean,
-      static_cast<double>(times.longest.count()) / 1000.0);
+      static_cast<double>(times.longest.count()) / 1000.0,
+      static_cast<unsigned long long>(times.slow));
   const auto elapsed =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start);
   std::printf("\nRun time: %.1f s.\n", elapsed.count());
