@@ -57,14 +57,18 @@ std::string Console::readLine() {
 }
 
 std::string Console::answer(Question question) {
-  if (answers_ != nullptr) {
-    question.turnOf = turnOf_;
-    if (std::optional<std::string> given = answers_->answer(question)) {
-      out_ << *given << '\n';
-      return std::move(*given);
-    }
+  question.turnOf = turnOf_;
+  terminal_.asking(question);
+  std::string line;
+  if (std::optional<std::string> given =
+          answers_ ? answers_->answer(question) : std::nullopt) {
+    line = std::move(*given);
+    out_ << line << '\n';
+  } else {
+    line = readLine();
   }
-  return readLine();
+  terminal_.answered(question, line);
+  return line;
 }
 
 void Terminal::clearScreen(Output& out) { out << "\x1b[H\x1b[2J\x1b[3J"; }
@@ -85,8 +89,10 @@ void Console::waitForKeyOrLine() {
 void Console::pause() {
   out_ << "Press any key to continue . . . ";
   const Question key{.topic = Topic::Pause, .kind = AnswerKind::Key, .turnOf = turnOf_};
+  terminal_.asking(key);
   const bool pressedBySource = answers_ != nullptr && answers_->answer(key).has_value();
   if (!pressedBySource) waitForKeyOrLine();
+  terminal_.answered(key, {});
   out_ << '\n';
 }
 

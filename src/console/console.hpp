@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/byte_source.hpp"
 #include "console/output.hpp"
@@ -37,6 +38,11 @@ class Terminal {
   // when outputIsTerminal(). Writes the ANSI sequences to `out` unless a
   // terminal clears in its own way, which flushes `out` first.
   virtual void clearScreen(Output& out);
+  // Told of each question as it is asked, whoever answers it, and of the
+  // answer line once given (empty for a pause): the web page shows whose
+  // turn it is and shares the answers of a game played on several pages.
+  virtual void asking(const Question&) {}
+  virtual void answered(const Question&, std::string_view) {}
 };
 
 // Stands for a pipe or a file on both sides: no clearing, line-read pauses.

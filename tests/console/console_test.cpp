@@ -215,5 +215,80 @@ TEST(ClearingTheScreen, HomesClearsAndDropsScrollbackOnATerminal) {
             "b");
 }
 
+// Answers the menu of player 2's turn with "3"; leaves the rest.
+class AnswersTheMenuOfPlayerTwo final : public AnswerSource {
+ public:
+  std::optional<std::string> answer(const Question& question) override {
+    if (question.topic == Topic::Menu && question.turnOf == 2u) return "3";
+    return std::nullopt;
+  }
+};
+
+// Notes every question and answer the console reports, in order.
+class ReportedTerminal final : public Terminal {
+ public:
+  bool outputIsTerminal() override { return false; }
+  bool inputIsTerminal() override { return false; }
+  bool waitForKey() override { return false; }
+  void asking(const Question& question) override {
+    reports.push_back("asking " + describe(question));
+  }
+  void answered(const Question& question, std::string_view line) override {
+    reports.push_back("answered " + describe(question) + " '" + std::string(line) + "'");
+  }
+  std::vector<std::string> reports;
+
+ private:
+  static std::string describe(const Question& question) {
+    return std::to_string(static_cast<int>(question.topic)) + " of " +
+           (question.turnOf ? std::to_string(*question.turnOf) : "nobody");
+  }
+};
+
+// Whoever answers, the terminal hears of the question first and of the line
+// after, with the turn it belongs to; a source's answer is echoed.
+TEST(AnsweringQuestions, ReportsEachQuestionAndAnswerWithItsTurn) {
+  StringSource in("5\n\nE\n");
+  StringOutput out;
+  ReportedTerminal terminal;
+  AnswersTheMenuOfPlayerTwo source;
+  Console console(in, out, terminal);
+  console.setAnswerSource(&source);
+  const Question menu{
+      .topic = Topic::Menu, .kind = AnswerKind::Number, .minimum = 1, .maximum = 7};
+  std::vector<std::string> answers;
+  {
+    const Console::Turn turn(console, 1);
+    out << "? ";
+    answers.push_back(console.answer(menu));
+  }
+  {
+    const Console::Turn turn(console, 2);
+    out << "? ";
+    answers.push_back(console.answer(menu));
+    console.pause();
+  }
+  out << "? ";
+  answers.push_back(
+      console.answer({.topic = Topic::OwnSettings, .kind = AnswerKind::YesNo}));
+
+  EXPECT_EQ(answers, (std::vector<std::string>{"5", "3", "E"}));
+  EXPECT_EQ(out.str(), "? ? 3\n" + std::string(kPauseRequest) + "\n? ");
+  const int menuTopic = static_cast<int>(Topic::Menu);
+  const int pauseTopic = static_cast<int>(Topic::Pause);
+  const int settingsTopic = static_cast<int>(Topic::OwnSettings);
+  const auto of = [](int topic, std::string_view who) {
+    return std::to_string(topic) + " of " + std::string(who);
+  };
+  EXPECT_EQ(
+      terminal.reports,
+      (std::vector<std::string>{
+          "asking " + of(menuTopic, "1"), "answered " + of(menuTopic, "1") + " '5'",
+          "asking " + of(menuTopic, "2"), "answered " + of(menuTopic, "2") + " '3'",
+          "asking " + of(pauseTopic, "2"), "answered " + of(pauseTopic, "2") + " ''",
+          "asking " + of(settingsTopic, "nobody"),
+          "answered " + of(settingsTopic, "nobody") + " 'E'"}));
+}
+
 }  // namespace
 }  // namespace rerizev
