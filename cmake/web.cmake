@@ -3,13 +3,15 @@
 # of rerizev_core.
 
 # The page's terminal component comes from the npm registry, pinned by
-# web/package-lock.json; a fresh clone installs it here, once.
+# web/package-lock.json; a fresh clone installs it here, once. No package
+# needs an install script (the optional storage engine of the shared-game
+# server is not used), so none is run.
 set(RERIZEV_WEB_DIR ${PROJECT_SOURCE_DIR}/web)
 set(RERIZEV_XTERM ${RERIZEV_WEB_DIR}/node_modules/@xterm)
 if(NOT EXISTS ${RERIZEV_XTERM}/xterm/lib/xterm.js OR NOT EXISTS ${RERIZEV_XTERM}/addon-fit/lib/addon-fit.js)
   find_program(RERIZEV_NPM npm REQUIRED)
   message(STATUS "Installing the page's npm packages (npm ci in web/)")
-  execute_process(COMMAND ${RERIZEV_NPM} ci --no-audit --no-fund
+  execute_process(COMMAND ${RERIZEV_NPM} ci --no-audit --no-fund --ignore-scripts
                   WORKING_DIRECTORY ${RERIZEV_WEB_DIR} RESULT_VARIABLE npm_status)
   if(NOT npm_status EQUAL 0)
     message(FATAL_ERROR "npm ci in ${RERIZEV_WEB_DIR} failed")
