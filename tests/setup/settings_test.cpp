@@ -12,18 +12,9 @@
 namespace rerizev {
 namespace {
 
+using testing::occurrences;
 using testing::rangeMessage;
 using testing::ScriptedConsole;
-
-// Counts the non-overlapping occurrences of `piece` in `text`.
-std::size_t occurrences(const std::string& text, const std::string& piece) {
-  std::size_t count = 0;
-  for (auto at = text.find(piece); at != std::string::npos;
-       at = text.find(piece, at + piece.size())) {
-    ++count;
-  }
-  return count;
-}
 
 // The answers of a custom settings dialogue, one entry per question in the
 // order asked; an entry may hold several lines (refused answers first).

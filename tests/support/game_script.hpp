@@ -20,6 +20,9 @@ std::string runScript(std::string_view input, std::uint32_t seed = 1);
 // any other non-ASCII character fails the calling test.
 std::string cp850(std::string_view utf8);
 
+// The non-overlapping occurrences of `piece` in `text`.
+std::size_t occurrences(std::string_view text, std::string_view piece);
+
 // A console over a fixed input for testing one dialogue or table.
 class ScriptedConsole {
  public:

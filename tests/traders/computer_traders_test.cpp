@@ -170,16 +170,6 @@ std::string registrationScreen(const std::string& output) {
   return output.substr(from, to + kPlayersGiven.size() - from);
 }
 
-// Counts the non-overlapping occurrences of `piece` in `text`.
-std::size_t occurrences(const std::string& text, const std::string& piece) {
-  std::size_t count = 0;
-  for (auto at = text.find(piece); at != std::string::npos;
-       at = text.find(piece, at + piece.size())) {
-    ++count;
-  }
-  return count;
-}
-
 const std::vector<std::string> kAllNames = {
     "Onni Ostaja",  "Maija Myyjä", "Kalle Kauppias",  "Sanna Säästäjä",
     "Pekka Pörssi", "Tiina Tukku", "Ville Välittäjä", "Aino Arvopaperi",
