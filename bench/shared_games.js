@@ -12,7 +12,7 @@
 //
 // Usage: node bench/shared_games.js [--games 1,100,1000] [--pages 4]
 //            [--answers 300] [--interval 2] [--window S] [--server auto]
-//            [--timeout 1200] [--latency-limit 100]
+//            [--timeout 1200] [--latency-limit 250]
 //   --games          the scales: numbers of open games, comma-separated
 //   --pages          pages (WebSocket connections) per game
 //   --answers        answers in each game's record before the played window
@@ -25,6 +25,8 @@
 //                    web/serve.js exists and answers, else standard
 //   --timeout        seconds after which the whole run gives up
 //   --latency-limit  milliseconds of p95 arrival time still fit for play
+//                    (250 by default: an eighth of the time between two
+//                    answers, and less than a player watching notices)
 "use strict";
 
 const childProcess = require("node:child_process");
@@ -52,6 +54,8 @@ const ANSWERS_PER_TURN = 6;
 // Connections being opened at once: a burst of thousands would overflow
 // the listening socket's backlog and turn into reconnection back-off.
 const OPENING_AT_ONCE = 200;
+// A provider announces its page's presence again this long after the last time.
+const AWARENESS_RENEWAL_MS = 15_000;
 const SYNC_TIMEOUT_MS = 60_000;
 const SEED_TIMEOUT_MS = 300_000;
 const DRAIN_TIMEOUT_MS = 10_000;
@@ -65,7 +69,7 @@ function fail(message) {
 function parseArguments(argv) {
   const options = {
     games: [1, 100, 1000], pages: 4, answers: 300, interval: 2, window: null,
-    server: "auto", timeout: 1200, latencyLimit: 100,
+    server: "auto", timeout: 1200, latencyLimit: 250,
   };
   const positive = (name, text, integer) => {
     const value = Number(text);
@@ -99,7 +103,7 @@ function parseArguments(argv) {
         options.server = value;
         break;
       case "--help": case "-h":
-        process.stdout.write(fs.readFileSync(__filename, "utf8").split("\n").slice(1, 27)
+        process.stdout.write(fs.readFileSync(__filename, "utf8").split("\n").slice(1, 29)
           .map((line) => line.replace(/^\/\/ ?/, "")).join("\n") + "\n");
         process.exit(0);
         break;
@@ -382,10 +386,16 @@ async function measureScale(options, count, siteDir, ticksPerSecond) {
     const idleKiB = residentKiB(server.pid);
     const url = `ws://${HOST}:${server.port}`;
 
-    // Open the games a slice at a time, each slice synced before the next.
+    // Open the games a slice at a time, each slice synced before the next,
+    // the slices spread over the awareness renewal period: every page
+    // renews its presence that long after it connected, and pages that all
+    // connected within a second or two would renew in one burst that no
+    // real set of players makes.
     const openStart = performance.now();
     const gamesAtOnce = Math.max(1, Math.floor(OPENING_AT_ONCE / options.pages));
+    const spreadMs = count >= 100 ? AWARENESS_RENEWAL_MS : 0;
     for (let first = 0; first < count; first += gamesAtOnce) {
+      await sleep(openStart + (first / count) * spreadMs - performance.now());
       const slice = [];
       for (let number = first; number < Math.min(count, first + gamesAtOnce); ++number) {
         const game = new Game(bench, number);
@@ -446,12 +456,14 @@ async function measureScale(options, count, siteDir, ticksPerSecond) {
       games: count,
       connections: count * options.pages,
       server: server.kind,
+      serverFiles: serverLimit,
       idleKiB, openKiB, playedKiB,
       perGameKiB: (openKiB - idleKiB) / count,
       cpu: serverCpu,
       cpuPerGame: serverCpu / count,
       ownCpu: (ownCpu.user + ownCpu.system) / 1e6 / elapsed * 100,
       loopDelayP99: loopDelay.percentile(99) / 1e6,
+      loopDelayMax: loopDelay.max / 1e6,
       sent: bench.sent,
       samples: sorted.length,
       lost: expected() - sorted.length,
@@ -516,10 +528,18 @@ function capacity(results, options) {
     const games = fit.length ? fit[fit.length - 1].games : 0;
     bounds.push({ resource: "latency", games });
     lines.push(`- latency: p95 ${ms(slow.p95)} ms at ${whole(slow.games)} games, over the ${options.latencyLimit} ms limit: ` +
-      `${whole(games)} games is the largest measured scale within it`);
+      (fit.length ? `${whole(games)} games is the largest measured scale within it` : "no measured scale is within it") +
+      `; the pages' own event loop stalled up to ${ms(slow.loopDelayMax)} ms there, which the arrival times include`);
   } else {
     lines.push(`- latency: p95 ${ms(top.p95)} ms at ${whole(top.games)} games, within the ${options.latencyLimit} ms limit; ` +
-      "it grows as the server's core fills, so it runs out with the CPU");
+      "it grows as the server's core fills, so it runs out with the CPU" +
+      (top.loopDelayMax >= top.p95 ? `; the tail is partly this process's own: its event loop, which runs all ` +
+        `${whole(top.connections)} pages, stalled up to ${ms(top.loopDelayMax)} ms` : ""));
+  }
+  if (Number.isFinite(top.serverFiles)) {
+    const games = (top.serverFiles - 100) / options.pages;
+    lines.push(`- open files: the server may open ${whole(top.serverFiles)} (ulimit -n), one a connection: ` +
+      `(${whole(top.serverFiles)} − 100) / ${options.pages} ≈ ${whole(games)} games; a setting to raise, not a resource`);
   }
   if (bounds.length === 0) return lines.join("\n");
   bounds.sort((a, b) => a.games - b.games);
@@ -560,7 +580,7 @@ async function main() {
       process.stderr.write(`  opened in ${result.openSeconds.toFixed(1)} s, seeded in ${result.seedSeconds.toFixed(1)} s ` +
         `(record ${result.updateBytes} bytes), played ${result.windowSeconds.toFixed(1)} s: ${result.sent} answers; ` +
         `RSS after play ${mib(result.playedKiB)} MiB; this process ${result.ownCpu.toFixed(1)} % of a core, ` +
-        `its event loop p99 delay ${ms(result.loopDelayP99)} ms` +
+        `its event loop delay p99 ${ms(result.loopDelayP99)} ms, max ${ms(result.loopDelayMax)} ms` +
         (result.lost ? `; ${result.lost} arrivals missing` : "") +
         (result.connectionErrors ? `; ${result.connectionErrors} connection errors` : "") + "\n");
     }
