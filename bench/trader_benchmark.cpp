@@ -8,7 +8,8 @@
 //   - the debts the Speculators ran and the loans they took;
 //   - the time one Speculator::answer call takes.
 // A game with no winner after the round cap is stopped and counts as not
-// won. Usage: trader_benchmark [--games N] (default 10000 per row).
+// won. Usage: trader_benchmark [--games N] [--first-seed S] (default 10000
+// games per row, seeds from 1).
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -198,13 +199,21 @@ Seat plainSeat() {
   return {[](std::uint32_t) { return std::make_unique<PlainStrategy>(); }, false};
 }
 
-// The Speculator against one opponent, seeds 1 to games, the Speculator in
-// seat 1 for odd seeds and seat 2 for even ones.
-void headToHead(std::string_view name, const Seat& opponent, std::uint32_t games,
+// The seeds a row plays: `games` of them from `first` on.
+struct SeedRange {
+  std::uint32_t first;
+  std::uint32_t games;
+  std::uint32_t last() const { return first + games - 1; }
+};
+
+// The Speculator against one opponent, the Speculator in seat 1 for odd
+// seeds and seat 2 for even ones.
+void headToHead(std::string_view name, const Seat& opponent, SeedRange seeds,
                 DecisionTimes& times, DebtRecord& debts) {
   std::uint64_t won = 0, lost = 0, capped = 0, other = 0;
   std::vector<std::uint32_t> rounds;
-  for (std::uint32_t seed = 1; seed <= games; ++seed) {
+  for (std::uint32_t played = 0; played < seeds.games; ++played) {
+    const std::uint32_t seed = seeds.first + played;
     const bool first = seed % 2 == 1;
     const std::vector<Seat> seats = first ? std::vector<Seat>{speculatorSeat(), opponent}
                                           : std::vector<Seat>{opponent, speculatorSeat()};
@@ -222,21 +231,22 @@ void headToHead(std::string_view name, const Seat& opponent, std::uint32_t games
     }
   }
   std::printf(
-      "| Speculator vs %.*s | %u | 1-%u | %llu | %llu | %llu | %llu | **%s** | %u |\n",
-      static_cast<int>(name.size()), name.data(), games, games,
+      "| Speculator vs %.*s | %u | %u-%u | %llu | %llu | %llu | %llu | **%s** | %u |\n",
+      static_cast<int>(name.size()), name.data(), seeds.games, seeds.first, seeds.last(),
       static_cast<unsigned long long>(won), static_cast<unsigned long long>(lost),
       static_cast<unsigned long long>(capped), static_cast<unsigned long long>(other),
-      percent(won, games).c_str(), median(rounds));
+      percent(won, seeds.games).c_str(), median(rounds));
   std::fflush(stdout);
 }
 
 // Only Speculators: each game must end before the cap.
-void selfPlay(std::uint32_t traders, std::uint32_t games, DecisionTimes& times,
+void selfPlay(std::uint32_t traders, SeedRange seeds, DecisionTimes& times,
               DebtRecord& debts) {
   std::uint64_t winners = 0, removed = 0, capped = 0, seatOne = 0;
   std::vector<std::uint32_t> rounds;
   const std::vector<Seat> seats(traders, speculatorSeat());
-  for (std::uint32_t seed = 1; seed <= games; ++seed) {
+  for (std::uint32_t played = 0; played < seeds.games; ++played) {
+    const std::uint32_t seed = seeds.first + played;
     const GameResult result = playGame(seats, seed, times, debts);
     if (result.capped || result.inputEnded) {
       ++capped;
@@ -254,30 +264,41 @@ void selfPlay(std::uint32_t traders, std::uint32_t games, DecisionTimes& times,
   }
   const std::uint32_t longest =
       rounds.empty() ? 0 : *std::max_element(rounds.begin(), rounds.end());
-  std::printf("| %u Speculators | %u | 1-%u | %llu | %llu | **%llu** | %u | %u | %s |\n",
-              traders, games, games, static_cast<unsigned long long>(winners),
+  std::printf("| %u Speculators | %u | %u-%u | %llu | %llu | **%llu** | %u | %u | %s |\n",
+              traders, seeds.games, seeds.first, seeds.last(),
+              static_cast<unsigned long long>(winners),
               static_cast<unsigned long long>(removed),
               static_cast<unsigned long long>(capped), median(rounds), longest,
               percent(seatOne, winners).c_str());
   std::fflush(stdout);
 }
 
-std::uint32_t parseGames(int argc, char** argv) {
-  std::uint32_t games = kDefaultGames;
+SeedRange parseSeeds(int argc, char** argv) {
+  std::uint64_t games = kDefaultGames;
+  std::uint64_t first = 1;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--games" && i + 1 < argc) {
-      games = static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+      games = std::strtoull(argv[++i], nullptr, 10);
+    } else if (arg == "--first-seed" && i + 1 < argc) {
+      first = std::strtoull(argv[++i], nullptr, 10);
     } else {
-      std::fprintf(stderr, "usage: trader_benchmark [--games N]\n");
+      std::fprintf(stderr, "usage: trader_benchmark [--games N] [--first-seed S]\n");
       std::exit(2);
     }
   }
-  if (games == 0) {
-    std::fprintf(stderr, "trader_benchmark: --games needs a positive count\n");
+  if (games == 0 || games > UINT32_MAX) {
+    std::fprintf(stderr, "trader_benchmark: --games needs a positive 32-bit count\n");
     std::exit(2);
   }
-  return games;
+  // The last seed must still be a 32-bit number.
+  if (first == 0 || first + games - 1 > UINT32_MAX) {
+    std::fprintf(stderr,
+                 "trader_benchmark: --first-seed needs a positive seed whose range "
+                 "stays within 32 bits\n");
+    std::exit(2);
+  }
+  return {static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(games)};
 }
 
 }  // namespace
@@ -285,7 +306,7 @@ std::uint32_t parseGames(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   using namespace rerizev::bench;
-  const std::uint32_t games = parseGames(argc, argv);
+  const SeedRange seeds = parseSeeds(argc, argv);
   const auto start = std::chrono::steady_clock::now();
   DecisionTimes times;
   DebtRecord debts;
@@ -298,8 +319,8 @@ int main(int argc, char** argv) {
       "| Match | Games | Seeds | Won | Lost | No winner | Other end | Win rate "
       "| Rounds to win (median) |\n"
       "| --- | ---: | --- | ---: | ---: | ---: | ---: | ---: | ---: |\n");
-  headToHead("RandomAnswers", randomSeat(), games, times, debts);
-  headToHead("PlainStrategy", plainSeat(), games, times, debts);
+  headToHead("RandomAnswers", randomSeat(), seeds, times, debts);
+  headToHead("PlainStrategy", plainSeat(), seeds, times, debts);
 
   std::printf(
       "\nOnly Speculators, default catalogue and settings; a game still going "
@@ -310,7 +331,7 @@ int main(int argc, char** argv) {
       "(median) | Rounds (max) | Won by seat 1 |\n"
       "| --- | ---: | --- | ---: | ---: | ---: | ---: | ---: | ---: |\n");
   for (std::uint32_t traders = 2; traders <= 4; ++traders) {
-    selfPlay(traders, games, times, debts);
+    selfPlay(traders, seeds, times, debts);
   }
 
   std::printf(

@@ -33,9 +33,12 @@ struct Plan {
   std::uint32_t recipient = 0;  // seat number
 };
 
-// Where in its range a kind is sold: past the middle the newspaper's price
-// changes are more likely to take it down than up.
-constexpr double kSellAt = 0.5;
+// Where in its range a kind is sold. Past the middle the newspaper's price
+// changes are more likely to take it down than up, but selling sooner, a
+// third of the way up, pays better: what sits low rises by big jumps, and
+// money that comes back early buys the next kind low in its range. Above
+// where it buys, so that nothing is sold back at the price it was bought.
+constexpr double kSellAt = 0.35;
 // Where in its range a kind is bought: low enough that a rise is much more
 // likely than a fall.
 constexpr double kBuyBelow = 0.3;
@@ -44,6 +47,11 @@ constexpr std::uint64_t kIncomePerRound = 2;
 // A sponsor reward pays every sponsor the same whatever it gave, so the
 // smallest gift makes one.
 constexpr std::uint32_t kSponsorGift = 1;
+// How many of its turns in a row it waits for somebody else to read the
+// newspaper while the others trade: a few, as a trader who buys or sells
+// reads it once it has nothing else to do; not for ever, as a trader who
+// never reads it would leave the prices still.
+constexpr std::uint32_t kPatience = 4;
 
 // It never borrows: interest compounds every round, while prices move only
 // when somebody reads the newspaper and mostly by a few euros; borrowing to
@@ -167,12 +175,22 @@ std::optional<Plan> buy(const TraderView& view) {
   return best;
 }
 
+// True when it leaves the newspaper to the others this turn: somebody has
+// just read it, so the others may read on; or the others are trading, so
+// they read it once they have nothing else to do, unless they have not for
+// a few turns. Not while the others wait too: then somebody must read it.
+bool leavesTheNewspaper(const Speculator::Memory& memory) {
+  if (memory.newsSinceLastTurn) return true;
+  return !memory.othersWaiting && memory.turnsWithoutNews < kPatience;
+}
+
 // Whoever moves right after a newspaper is first to buy what it brought
-// and to sell what it raised; so while somebody else reads it, it waits,
-// with the smallest gift to the poorest other player. Not to a player in
-// debt, who would only pay it back to the bank instead of reading on.
+// and to sell what it raised; so while it leaves the newspaper to the
+// others, it waits, with the smallest gift to the poorest other player. Not
+// to a player in debt, who would only pay it back to the bank instead of
+// reading on.
 std::optional<Plan> wait(const TraderView& view, const Speculator::Memory& memory) {
-  if (!memory.newsSinceLastTurn || view.money() < kSponsorGift || view.debt() > 0) {
+  if (!leavesTheNewspaper(memory) || view.money() < kSponsorGift || view.debt() > 0) {
     return std::nullopt;
   }
   std::optional<Plan> best;
@@ -236,6 +254,36 @@ std::vector<std::uint32_t> marketShown(const TraderView& view) {
   return shown;
 }
 
+// The other players' rows of the standings.
+std::vector<Speculator::OtherPlayer> othersShown(const TraderView& view) {
+  std::vector<Speculator::OtherPlayer> others;
+  for (std::uint32_t seat = 1; seat <= view.playerCount(); ++seat) {
+    if (seat == view.number()) continue;
+    const TraderView::Standing row = view.standing(seat);
+    others.push_back({.name = std::string(row.name),
+                      .money = row.money,
+                      .debt = row.debt,
+                      .units = row.units});
+  }
+  return others;
+}
+
+// True when one of the other players has, since `before`, only given the
+// smallest gift, as a waiting trader does: its money is that much less and
+// nothing else of its row has changed.
+bool someoneWaited(const std::vector<Speculator::OtherPlayer>& before,
+                   const std::vector<Speculator::OtherPlayer>& now) {
+  for (const Speculator::OtherPlayer& other : now) {
+    for (const Speculator::OtherPlayer& was : before) {
+      if (other.name == was.name && other.units == was.units && other.debt == was.debt &&
+          std::uint64_t{other.money} + kSponsorGift == was.money) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 // The position, from 1, of the kind in a list as the screen shows it.
 std::uint32_t listPosition(const std::vector<KindCount>& list, std::uint32_t kind) {
   for (std::size_t i = 0; i < list.size(); ++i) {
@@ -253,6 +301,12 @@ std::string Speculator::answer(const Question& question, const TraderView& view)
     memory_.newsSinceLastTurn =
         !memory_.lastMarket.empty() && shown != memory_.lastMarket;
     memory_.lastMarket = std::move(shown);
+    memory_.turnsWithoutNews =
+        memory_.newsSinceLastTurn ? 0 : memory_.turnsWithoutNews + 1;
+    // And have the others waited since, as it may have?
+    std::vector<OtherPlayer> others = othersShown(view);
+    memory_.othersWaiting = someoneWaited(memory_.others, others);
+    memory_.others = std::move(others);
   }
   const Plan plan = decide(view, memory_);
   const auto within = [&question](std::uint32_t value) {
@@ -271,9 +325,13 @@ std::string Speculator::answer(const Question& question, const TraderView& view)
     case Topic::SponsorRecipient:
       return within(plan.recipient);
     case Topic::SponsorAmount:
-      // The gift's last question: from now on that player has this sponsor.
+      // The gift's last question: from now on that player has this sponsor,
+      // and the gift is in its money.
       if (plan.move == Move::Sponsor) {
         const std::string_view name = view.standing(plan.recipient).name;
+        for (OtherPlayer& other : memory_.others) {
+          if (other.name == name) other.money += plan.amount;
+        }
         if (std::find(memory_.sponsored.begin(), memory_.sponsored.end(), name) ==
             memory_.sponsored.end()) {
           memory_.sponsored.emplace_back(name);

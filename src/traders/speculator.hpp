@@ -2,10 +2,12 @@
 // clear any debt (a player in debt cannot win, and interest compounds),
 // cash in once its money and what it can sell reach the winning sum, become
 // a sponsor of every other player (each sponsor reward pays every sponsor),
-// sell what has risen past the middle of its price range, buy what sits low
-// in its range where each euro is expected to grow most, and otherwise read
-// the newspaper, the only thing that moves prices, unless somebody else has
-// just read it. It never borrows.
+// sell what has risen a third of the way up its price range, buy what sits
+// low in its range where each euro is expected to grow most, and otherwise
+// leave the newspaper, the only thing that moves prices, to the others and
+// wait, so that it moves first on what the newspaper brings; it reads the
+// newspaper itself only when the others are waiting too or nobody has read
+// it for a few turns. It never borrows.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +22,14 @@ class Speculator final : public Strategy {
  public:
   std::string answer(const Question& question, const TraderView& view) override;
 
+  // Another player's row of the standings as its last turn left it.
+  struct OtherPlayer {
+    std::string name;
+    std::uint32_t money;
+    std::uint32_t debt;
+    std::uint32_t units;
+  };
+
   // What it remembers from its own turns.
   struct Memory {
     // The names of the players it has sponsored: a name, unlike a seat
@@ -27,9 +37,17 @@ class Speculator final : public Strategy {
     std::vector<std::string> sponsored;
     // The market table and settings as its last turn showed them.
     std::vector<std::uint32_t> lastMarket;
-    // True when they have changed since its last turn: somebody else has
-    // read the newspaper.
+    // True when they have changed since its last turn: the newspaper has
+    // been read since, by somebody else or in its own last turn.
     bool newsSinceLastTurn = false;
+    // Its turns in a row, this one included, that began with the market as
+    // the turn before left it.
+    std::uint32_t turnsWithoutNews = 0;
+    // The other players as its last turn left them, its own gift included.
+    std::vector<OtherPlayer> others;
+    // True when, since its last turn, another player has only given the
+    // smallest gift: that player is waiting too.
+    bool othersWaiting = false;
   };
 
  private:
