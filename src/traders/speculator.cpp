@@ -7,31 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "console/text.hpp"
-
 namespace rerizev {
 namespace {
-
-// The menu's numbers.
-enum class Move : std::uint32_t {
-  ReadNewspaper = 1,
-  Buy = 2,
-  Sell = 3,
-  Borrow = 4,
-  Repay = 5,
-  Sponsor = 6,
-};
-
-// One turn's decision. Nothing changes between the menu and the questions
-// of the chosen action, and the memory changes only as a turn begins, so
-// deciding again for each of them gives the same plan.
-struct Plan {
-  Move move = Move::ReadNewspaper;
-  std::uint32_t kind = 0;  // position in the market table
-  std::uint32_t count = 0;
-  std::uint32_t amount = 0;
-  std::uint32_t recipient = 0;  // seat number
-};
 
 // Where in its range a kind is sold. Past the middle the newspaper's price
 // changes are more likely to take it down than up, but selling sooner, a
@@ -57,16 +34,9 @@ constexpr std::uint32_t kPatience = 4;
 // when somebody reads the newspaper and mostly by a few euros; borrowing to
 // buy lost more games than it won.
 
-// Where the price sits in its range: 0 at the floor, 1 at the ceiling.
-double rangePosition(const TraderView::MarketRow& row) {
-  if (row.ceiling <= row.floor) return 1.0;
-  return static_cast<double>(row.price - row.floor) /
-         static_cast<double>(row.ceiling - row.floor);
-}
-
 // The sale of as many units of an owned kind as one turn allows.
 struct Sale {
-  Plan plan;
+  TurnPlan plan;
   std::uint64_t proceeds;
   double position;
 };
@@ -93,7 +63,7 @@ std::uint64_t worth(const TraderView& view) {
 }
 
 // The sale that brings the most money, if any.
-std::optional<Plan> largestSale(const std::vector<Sale>& sales) {
+std::optional<TurnPlan> largestSale(const std::vector<Sale>& sales) {
   const auto best = std::max_element(
       sales.begin(), sales.end(),
       [](const Sale& a, const Sale& b) { return a.proceeds < b.proceeds; });
@@ -102,22 +72,22 @@ std::optional<Plan> largestSale(const std::vector<Sale>& sales) {
 }
 
 // A debt blocks victory and grows every round, so money goes to it first.
-std::optional<Plan> repay(const TraderView& view) {
+std::optional<TurnPlan> repay(const TraderView& view) {
   if (view.debt() == 0 || view.money() == 0) return std::nullopt;
-  return Plan{.move = Move::Repay, .amount = std::min(view.debt(), view.money())};
+  return TurnPlan{.move = Move::Repay, .amount = std::min(view.debt(), view.money())};
 }
 
 // In debt without money: holdings are sold to pay it, the largest sale
 // first, before interest makes it larger.
-std::optional<Plan> raiseMoneyForDebt(const TraderView& view,
-                                      const std::vector<Sale>& sales) {
+std::optional<TurnPlan> raiseMoneyForDebt(const TraderView& view,
+                                          const std::vector<Sale>& sales) {
   if (view.debt() == 0 || view.money() > 0) return std::nullopt;
   return largestSale(sales);
 }
 
 // Once the money and what it can sell reach the winning sum, it sells, the
 // largest sale first: waiting only gives the prices time to fall.
-std::optional<Plan> cashIn(const TraderView& view, const std::vector<Sale>& sales) {
+std::optional<TurnPlan> cashIn(const TraderView& view, const std::vector<Sale>& sales) {
   if (view.debt() > 0) return std::nullopt;
   std::uint64_t reachable = view.money();
   for (const Sale& sale : sales) reachable += sale.proceeds;
@@ -129,8 +99,8 @@ std::optional<Plan> cashIn(const TraderView& view, const std::vector<Sale>& sale
 // sponsor of each other player is worth far more than the gift, and the
 // sooner the more rewards; but never a gift that carries a player to the
 // winning sum.
-std::optional<Plan> sponsor(const TraderView& view,
-                            const std::vector<std::string>& sponsored) {
+std::optional<TurnPlan> sponsor(const TraderView& view,
+                                const std::vector<std::string>& sponsored) {
   if (view.money() < kSponsorGift || view.debt() > 0) return std::nullopt;
   for (std::uint32_t seat = 1; seat <= view.playerCount(); ++seat) {
     if (seat == view.number()) continue;
@@ -139,14 +109,14 @@ std::optional<Plan> sponsor(const TraderView& view,
       continue;
     }
     if (std::uint64_t{other.money} + kSponsorGift >= view.winningSum()) continue;
-    return Plan{.move = Move::Sponsor, .amount = kSponsorGift, .recipient = seat};
+    return TurnPlan{.move = Move::Sponsor, .amount = kSponsorGift, .recipient = seat};
   }
   return std::nullopt;
 }
 
 // A kind that has risen past the selling point is sold, the largest sale
 // first.
-std::optional<Plan> takeProfit(const std::vector<Sale>& sales) {
+std::optional<TurnPlan> takeProfit(const std::vector<Sale>& sales) {
   std::vector<Sale> high;
   std::copy_if(sales.begin(), sales.end(), std::back_inserter(high),
                [](const Sale& sale) { return sale.position >= kSellAt; });
@@ -157,8 +127,8 @@ std::optional<Plan> takeProfit(const std::vector<Sale>& sales) {
 // most: the kind low in its range with the largest rise, relative to its
 // price, up to where it would be sold; as many units as the money and the
 // limits allow.
-std::optional<Plan> buy(const TraderView& view) {
-  std::optional<Plan> best;
+std::optional<TurnPlan> buy(const TraderView& view) {
+  std::optional<TurnPlan> best;
   double bestReturn = 0.0;
   for (const KindCount& offered : view.offer()) {
     const TraderView::MarketRow row = view.kind(offered.kind);
@@ -169,7 +139,7 @@ std::optional<Plan> buy(const TraderView& view) {
     const double expectedReturn = (target - row.price) / row.price;
     if (count > 0 && expectedReturn > bestReturn) {
       bestReturn = expectedReturn;
-      best = Plan{.move = Move::Buy, .kind = offered.kind, .count = count};
+      best = TurnPlan{.move = Move::Buy, .kind = offered.kind, .count = count};
     }
   }
   return best;
@@ -189,11 +159,11 @@ bool leavesTheNewspaper(const Speculator::Memory& memory) {
 // others, it waits, with the smallest gift to the poorest other player. Not
 // to a player in debt, who would only pay it back to the bank instead of
 // reading on.
-std::optional<Plan> wait(const TraderView& view, const Speculator::Memory& memory) {
+std::optional<TurnPlan> wait(const TraderView& view, const Speculator::Memory& memory) {
   if (!leavesTheNewspaper(memory) || view.money() < kSponsorGift || view.debt() > 0) {
     return std::nullopt;
   }
-  std::optional<Plan> best;
+  std::optional<TurnPlan> best;
   std::uint32_t poorest = 0;
   for (std::uint32_t seat = 1; seat <= view.playerCount(); ++seat) {
     if (seat == view.number()) continue;
@@ -202,7 +172,7 @@ std::optional<Plan> wait(const TraderView& view, const Speculator::Memory& memor
     if (std::uint64_t{other.money} + kSponsorGift >= view.winningSum()) continue;
     if (!best || other.money < poorest) {
       poorest = other.money;
-      best = Plan{.move = Move::Sponsor, .amount = kSponsorGift, .recipient = seat};
+      best = TurnPlan{.move = Move::Sponsor, .amount = kSponsorGift, .recipient = seat};
     }
   }
   return best;
@@ -221,14 +191,14 @@ bool outrunsRepaying(const TraderView& view) {
 // A debt that outruns repaying: its only way out is a rise, so what has
 // risen is sold and what money comes in buys units that may rise; only
 // when there is nothing to buy does it go to the debt.
-Plan beyondRepair(const TraderView& view, const std::vector<Sale>& sales) {
+TurnPlan beyondRepair(const TraderView& view, const std::vector<Sale>& sales) {
   if (auto plan = takeProfit(sales)) return *plan;
   if (auto plan = buy(view)) return *plan;
   if (auto plan = repay(view)) return *plan;
-  return Plan{};
+  return TurnPlan{};
 }
 
-Plan decide(const TraderView& view, const Speculator::Memory& memory) {
+TurnPlan decide(const TraderView& view, const Speculator::Memory& memory) {
   const std::vector<Sale> sales = possibleSales(view);
   if (outrunsRepaying(view)) return beyondRepair(view, sales);
   if (auto plan = repay(view)) return *plan;
@@ -239,7 +209,7 @@ Plan decide(const TraderView& view, const Speculator::Memory& memory) {
   if (auto plan = buy(view)) return *plan;
   if (auto plan = wait(view, memory)) return *plan;
   // Only the newspaper moves prices.
-  return Plan{};
+  return TurnPlan{};
 }
 
 // What the market table and the settings show; only a newspaper changes it.
@@ -284,15 +254,20 @@ bool someoneWaited(const std::vector<Speculator::OtherPlayer>& before,
   return false;
 }
 
-// The position, from 1, of the kind in a list as the screen shows it.
-std::uint32_t listPosition(const std::vector<KindCount>& list, std::uint32_t kind) {
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    if (list[i].kind == kind) return static_cast<std::uint32_t>(i + 1);
-  }
-  return 1;
-}
-
 }  // namespace
+
+// The gift's last question: from now on that player has this sponsor, and
+// the gift is in its money.
+void Speculator::rememberGift(const TurnPlan& plan, const TraderView& view) {
+  const std::string_view name = view.standing(plan.recipient).name;
+  for (OtherPlayer& other : memory_.others) {
+    if (other.name == name) other.money += plan.amount;
+  }
+  if (std::find(memory_.sponsored.begin(), memory_.sponsored.end(), name) ==
+      memory_.sponsored.end()) {
+    memory_.sponsored.emplace_back(name);
+  }
+}
 
 std::string Speculator::answer(const Question& question, const TraderView& view) {
   if (question.topic == Topic::Menu) {
@@ -308,42 +283,14 @@ std::string Speculator::answer(const Question& question, const TraderView& view)
     memory_.othersWaiting = someoneWaited(memory_.others, others);
     memory_.others = std::move(others);
   }
-  const Plan plan = decide(view, memory_);
-  const auto within = [&question](std::uint32_t value) {
-    return toDecimal(std::clamp(value, question.minimum, question.maximum));
-  };
-  switch (question.topic) {
-    case Topic::Menu:
-      return within(static_cast<std::uint32_t>(plan.move));
-    case Topic::BuyKind:
-      return within(listPosition(view.offer(), plan.kind));
-    case Topic::SellKind:
-      return within(listPosition(view.holdings(), plan.kind));
-    case Topic::BuyCount:
-    case Topic::SellCount:
-      return within(plan.count);
-    case Topic::SponsorRecipient:
-      return within(plan.recipient);
-    case Topic::SponsorAmount:
-      // The gift's last question: from now on that player has this sponsor,
-      // and the gift is in its money.
-      if (plan.move == Move::Sponsor) {
-        const std::string_view name = view.standing(plan.recipient).name;
-        for (OtherPlayer& other : memory_.others) {
-          if (other.name == name) other.money += plan.amount;
-        }
-        if (std::find(memory_.sponsored.begin(), memory_.sponsored.end(), name) ==
-            memory_.sponsored.end()) {
-          memory_.sponsored.emplace_back(name);
-        }
-      }
-      return within(plan.amount);
-    case Topic::RepayAmount:
-    case Topic::LoanAmount:
-      return within(plan.amount);
-    default:
-      return within(question.minimum);
+  // Nothing changes between the menu and the questions of the chosen
+  // action, and the memory changes only as a turn begins, so deciding again
+  // for each of them gives the same plan.
+  const TurnPlan plan = decide(view, memory_);
+  if (question.topic == Topic::SponsorAmount && plan.move == Move::Sponsor) {
+    rememberGift(plan, view);
   }
+  return answerFromPlan(plan, question, view);
 }
 
 }  // namespace rerizev

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "traders/strategy.hpp"
+#include "traders/turn_plan.hpp"
 
 namespace rerizev {
 
@@ -51,6 +52,8 @@ class Speculator final : public Strategy {
   };
 
  private:
+  void rememberGift(const TurnPlan& plan, const TraderView& view);
+
   Memory memory_;
 };
 
