@@ -1,7 +1,8 @@
 // Plays a whole game from arbitrary bytes: the first four bytes seed the
 // generator, the rest is standard input; the run ends at end of input, as
-// the program does. The game's invariants are checked after every turn and
-// the first one broken aborts the run.
+// the program does; then the same game with computer traders seated before
+// the people. The game's invariants are checked after every turn and the
+// first one broken aborts the run.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>

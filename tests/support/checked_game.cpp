@@ -9,18 +9,16 @@
 #include "console/string_io.hpp"
 #include "setup/run_game.hpp"
 #include "support/invariants.hpp"
+#include "traders/computer_traders.hpp"
 
 namespace rerizev::testing {
 
-std::optional<std::string> playCheckedGame(std::string_view bytes) {
-  std::uint32_t seed = 0;
-  std::size_t used = 0;
-  for (; used < 4 && used < bytes.size(); ++used) {
-    seed = seed << 8 | static_cast<unsigned char>(bytes[used]);
-  }
-  seedRandom(seed);
+namespace {
 
-  StringSource in{std::string(bytes.substr(used))};
+std::optional<std::string> playOnce(std::uint32_t seed, std::string_view input,
+                                    std::size_t computers) {
+  seedRandom(seed);
+  StringSource in{std::string(input)};
   DiscardingOutput out;
   NoTerminal terminal;
   Console console(in, out, terminal);
@@ -28,6 +26,7 @@ std::optional<std::string> playCheckedGame(std::string_view bytes) {
   std::size_t turns = 0;
   std::optional<std::string> firstBroken;
   GameOptions options;
+  options.computers = computerTraders(computers);
   options.afterEveryTurn = [&](const Game& game) {
     ++turns;
     if (firstBroken) return;
@@ -36,7 +35,24 @@ std::optional<std::string> playCheckedGame(std::string_view bytes) {
     }
   };
   runGame(console, std::move(options));
+  if (firstBroken && computers > 0) {
+    *firstBroken =
+        "with " + std::to_string(computers) + " computer traders, " + *firstBroken;
+  }
   return firstBroken;
+}
+
+}  // namespace
+
+std::optional<std::string> playCheckedGame(std::string_view bytes) {
+  std::uint32_t seed = 0;
+  std::size_t used = 0;
+  for (; used < 4 && used < bytes.size(); ++used) {
+    seed = seed << 8 | static_cast<unsigned char>(bytes[used]);
+  }
+  const std::string_view input = bytes.substr(used);
+  if (auto broken = playOnce(seed, input, 0)) return broken;
+  return playOnce(seed, input, 1 + seed % 3);
 }
 
 }  // namespace rerizev::testing
