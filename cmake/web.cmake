@@ -2,13 +2,25 @@
 # a zip of it, and the same game as a filter for node, both from the sources
 # of rerizev_core.
 
-# The page's terminal component comes from the npm registry, pinned by
-# web/package-lock.json; a fresh clone installs it here, once. No package
-# needs an install script (the optional storage engine of the shared-game
-# server is not used), so none is run.
+# The page's terminal component, the shared games' record library with its
+# provider and server, and the bundler come from the npm registry, pinned by
+# web/package-lock.json; a fresh clone installs them here, once, and so does
+# a clone whose node_modules predates one of them. No package needs an
+# install script (the optional storage engine of the shared-game server is
+# not used), so none is run.
 set(RERIZEV_WEB_DIR ${PROJECT_SOURCE_DIR}/web)
-set(RERIZEV_XTERM ${RERIZEV_WEB_DIR}/node_modules/@xterm)
-if(NOT EXISTS ${RERIZEV_XTERM}/xterm/lib/xterm.js OR NOT EXISTS ${RERIZEV_XTERM}/addon-fit/lib/addon-fit.js)
+set(RERIZEV_MODULES ${RERIZEV_WEB_DIR}/node_modules)
+set(RERIZEV_XTERM ${RERIZEV_MODULES}/@xterm)
+set(RERIZEV_ESBUILD ${RERIZEV_MODULES}/esbuild/bin/esbuild)
+set(installed TRUE)
+foreach(file IN ITEMS @xterm/xterm/lib/xterm.js @xterm/addon-fit/lib/addon-fit.js
+                      yjs/package.json y-websocket/package.json @y/websocket-server/package.json
+                      ws/package.json esbuild/bin/esbuild)
+  if(NOT EXISTS ${RERIZEV_MODULES}/${file})
+    set(installed FALSE)
+  endif()
+endforeach()
+if(NOT installed)
   find_program(RERIZEV_NPM npm REQUIRED)
   message(STATUS "Installing the page's npm packages (npm ci in web/)")
   execute_process(COMMAND ${RERIZEV_NPM} ci --no-audit --no-fund --ignore-scripts
@@ -65,6 +77,18 @@ add_custom_command(
   DEPENDS ${site_sources} rerizev
   COMMENT "Assembling the site in ${site}")
 set(site_zip ${CMAKE_BINARY_DIR}/rerizev-web.zip)
+# The shared game: its page code with the record library and its provider,
+# one ES module that the page imports only when a game is shared, so that
+# the page alone stays as light as before.
+find_program(RERIZEV_NODE node REQUIRED)
+add_custom_command(
+  OUTPUT ${site}/shared_game.js
+  COMMAND ${RERIZEV_NODE} ${RERIZEV_ESBUILD} ${RERIZEV_WEB_DIR}/shared_game.js --bundle
+          --format=esm --minify --target=es2020 --log-level=warning
+          --outfile=${site}/shared_game.js
+  DEPENDS ${RERIZEV_WEB_DIR}/shared_game.js
+  COMMENT "Bundling the shared game's module")
+list(APPEND site_files ${site}/shared_game.js)
 add_custom_command(
   OUTPUT ${site_zip}
   COMMAND ${CMAKE_COMMAND} -E tar cf ${site_zip} --format=zip site

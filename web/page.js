@@ -4,7 +4,9 @@
 // in localStorage (its seed, its number of computer traders and every
 // answer the people have given, a pause's key as null) so that a reloaded
 // page replays it and goes on; the computer traders answer again as they
-// did, since they draw nothing at random. The game's
+// did, since they draw nothing at random. A game shared with other
+// devices ("Pelaa yhdessä", or a link with a room after '#') is played
+// through shared_game.js, loaded only then. The game's
 // rules, texts and screens all live in the WebAssembly: this file passes
 // bytes and keys and never looks inside them.
 (function () {
@@ -23,6 +25,7 @@
     unsaved: "Peliä ei voitu tallentaa, joten sitä ei voi jatkaa sivun uudelleenlatauksen jälkeen.",
     failed: "Peli pysähtyi virheeseen. Aloita uusi peli.",
     over: "Peli päättyi.",
+    noShared: "Yhteistä peliä ei voitu aloittaa tällä sivulla.",
   };
 
   const tabId = Date.now().toString(36) + Math.random().toString(36).slice(2);
@@ -31,6 +34,8 @@
   const notice = document.getElementById("notice");
   const confirmBar = document.getElementById("confirm");
   const computersChoice = document.getElementById("computers");
+  const shareButton = document.getElementById("share");
+  const sharedBar = document.getElementById("shared");
 
   // The terminal. On a touch screen it is exactly 80 x 25 in the largest
   // font at which 80 columns fill the width (the page may scroll up and
@@ -229,10 +234,12 @@
 
   let current = null;
 
-  function startGame(record, replaying) {
+  // A shared game (shared given) is not saved here: its record is shared.
+  function startGame(record, replaying, shared) {
     const game = {
       record: record,
-      owner: true,
+      shared: shared || null,
+      owner: !shared,
       over: false,
       frozen: false,
       // While a saved game is replayed: the answers still to give, and the
@@ -249,7 +256,12 @@
     current = game;
     term.reset();
     saveRecord(game, true);
+    const listening = shared ? {
+      question: (...question) => shared.asking(game, ...question),
+      answered: (...question) => shared.answered(game, ...question),
+    } : {};
     createRerizev({
+      ...listening,
       arguments: [String(record.seed), "--computers", String(record.computers)],
       readInput: (capacity) => readInput(game, capacity),
       waitForKey: () => waitForKey(game),
@@ -259,6 +271,7 @@
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
     }).catch((error) => console.error(error));
+    return game;
   }
 
   function startNewGame() {
@@ -311,8 +324,8 @@
     return new Promise((resolve) => {
       const attempt = () => {
         if (!game.handing) {
-          const line = nextLine(game);
-          if (line === null) {
+          const line = game.shared ? game.shared.next(game, false) : nextLine(game);
+          if (line === null || line === undefined) {
             game.waiter = { key: false, wake: attempt };
             return;
           }
@@ -331,6 +344,14 @@
   function waitForKey(game) {
     if (game !== current) return forever;
     return new Promise((resolve) => {
+      if (game.shared) {
+        const attempt = () => {
+          if (game.shared.next(game, true) === undefined) game.waiter = { key: false, wake: attempt };
+          else resolve(true);
+        };
+        attempt();
+        return;
+      }
       if (game.replay) {
         if (game.replay.length > 0) {
           // A line where the game waits for a key: not this game's record.
@@ -371,11 +392,13 @@
   // took). Otherwise the last screen stays and the saved game is dropped.
   function endGame(game, message) {
     if (game !== current) return;
-    if (game.replay) {
+    if (game.replay && !game.shared) {
       resumeFailed();
       return;
     }
+    if (game.replay) endReplay(game);
     game.over = true;
+    if (game.shared) game.shared.showTurn();
     if (game.owner) dropRecord();
     say(message);
     newGameButton.focus();
@@ -419,6 +442,10 @@
     const game = current;
     if (!game || game.over || game.frozen || game.replay) return;
     term.scrollToBottom();
+    if (game.shared) {
+      game.shared.typed(game, data);
+      return;
+    }
     const waiter = game.waiter;
     if (waiter && waiter.key) {
       game.waiter = null;
@@ -614,15 +641,99 @@
   });
   document.getElementById("confirm-yes").addEventListener("click", () => {
     showConfirm(false);
-    dropRecord();
+    if (current && current.shared) {
+      leaveShared();
+    } else {
+      dropRecord();
+    }
     startNewGame();
   });
   document.getElementById("confirm-no").addEventListener("click", () => showConfirm(false));
 
+  // ---- A shared game: "Pelaa yhdessä" shares a new game (the one on the
+  // screen if nothing has been answered yet), and a link with a room after
+  // '#' joins one. The shared game's module comes with its first use.
+
+  const sharedView = {
+    say,
+    startGame: (record, shared) => startGame(record, false, shared),
+    endReplay,
+    editLine,
+    echo: (game, text) => {
+      if (game.replay) game.replayed += text;
+      else term.write(text);
+    },
+    showConnection: (text) => {
+      document.getElementById("connection").textContent = text;
+    },
+    showTurn: (text) => {
+      document.getElementById("turn").textContent = text;
+    },
+    showLink: (address) => {
+      document.getElementById("share-link").value = address;
+      sharedBar.hidden = false;
+      shareButton.hidden = true;
+    },
+    // The people registered: this page's named, the others to take.
+    showSeats: (people, host) => {
+      const own = people.filter((person) => person.mine).map((person) => person.name);
+      document.getElementById("own-players").textContent = own.length ? `Pelaat: ${own.join(", ")}` : "";
+      const choice = document.getElementById("seat-choice");
+      const others = host ? [] : people.filter((person) => !person.mine);
+      const chosen = choice.value;
+      choice.replaceChildren(...others.map((person) => {
+        const option = document.createElement("option");
+        option.value = String(person.number);
+        option.textContent = person.free ? person.name : `${person.name} (toisella laitteella)`;
+        return option;
+      }));
+      if (others.some((person) => String(person.number) === chosen)) choice.value = chosen;
+      document.getElementById("seats").hidden = others.length === 0;
+    },
+  };
+
+  let sharedModule = null;
+  function openShared(room, setup) {
+    sharedModule = sharedModule || import("./shared_game.js");
+    sharedModule.then((module) => {
+      leaveShared();
+      module.open(sharedView, room, setup);
+    }).catch((error) => {
+      console.error(error);
+      say(NOTICES.noShared);
+    });
+  }
+
+  function leaveShared() {
+    if (current && current.shared) current.shared.leave();
+    if (location.hash) history.replaceState(null, "", location.pathname + location.search);
+    sharedBar.hidden = true;
+    shareButton.hidden = false;
+    document.getElementById("turn").textContent = "";
+  }
+
+  shareButton.addEventListener("click", () => {
+    const fresh = current && !current.over && current.record.answers.length === 0;
+    openShared(null, fresh ? current.record : {
+      seed: Math.floor(Date.now() / 1000) % 0x100000000, computers: Number(computersChoice.value) });
+    term.focus();
+  });
+  document.getElementById("take-seat").addEventListener("click", () => {
+    const choice = document.getElementById("seat-choice");
+    if (current && current.shared && choice.value) current.shared.take(Number(choice.value));
+    term.focus();
+  });
+  document.getElementById("share-link").addEventListener("focus", (event) => event.target.select());
+  // A link to another room opened in this tab.
+  window.addEventListener("hashchange", () => location.reload());
+
   // ---- Opening the page: the saved game goes on, or a new one begins.
 
+  const room = /^#[0-9a-f]{32}$/.test(location.hash) ? location.hash.slice(1) : null;
   const saved = loadRecord();
-  if (saved.record) {
+  if (room) {
+    openShared(room, null);
+  } else if (saved.record) {
     saved.record.tab = tabId;
     startGame(saved.record, true);
   } else if (saved.damaged) {

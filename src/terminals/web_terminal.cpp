@@ -2,11 +2,16 @@
 
 #include <emscripten.h>
 
+#include <string>
+
+#include "console/utf8_translation.hpp"
+
 // The page's side of the terminal: the functions the page puts on the
 // module when it starts a game (readInput, waitForKey, writeOutput,
-// gameOver). The two waits return promises; Asyncify suspends the game
-// until they settle.
+// gameOver, and, when the page listens, question and answered). The two
+// waits return promises; Asyncify suspends the game until they settle.
 
+// clang-format off
 // Copies at most `capacity` bytes of the line being handed over into
 // `buffer`; the count, or -1 when there is no more input.
 EM_ASYNC_JS(int, rerizev_read_input, (char* buffer, int capacity), {
@@ -26,7 +31,44 @@ EM_JS(void, rerizev_write_output, (const char* bytes, int count), {
 
 EM_JS(void, rerizev_game_over, (), { Module.gameOver(); });
 
+// A question: its topic and kind by their numbers in question.hpp, its
+// range, and the registration number of the player whose turn it is, -1
+// for none; with its answer in UTF-8 once it is answered (empty for a pause).
+EM_JS(void, rerizev_question, (int topic, int kind, int minimum, int maximum, int turn_of), {
+  if (Module.question) Module.question(topic, kind, minimum >>> 0, maximum >>> 0, turn_of);
+});
+
+EM_JS(void, rerizev_answered, (int topic, int kind, int minimum, int maximum, int turn_of,
+                               const char* line, int count), {
+  if (Module.answered) {
+    Module.answered(topic, kind, minimum >>> 0, maximum >>> 0, turn_of, UTF8ToString(line, count));
+  }
+});
+// clang-format on
+
 namespace rerizev {
+
+namespace {
+
+int turnOf(const Question& question) {
+  return question.turnOf ? static_cast<int>(*question.turnOf) : -1;
+}
+
+}  // namespace
+
+void WebTerminal::asking(const Question& question) {
+  rerizev_question(static_cast<int>(question.topic), static_cast<int>(question.kind),
+                   static_cast<int>(question.minimum), static_cast<int>(question.maximum),
+                   turnOf(question));
+}
+
+void WebTerminal::answered(const Question& question, std::string_view line) {
+  std::string text;
+  for (const char byte : line) appendUtf8(byte, text);
+  rerizev_answered(static_cast<int>(question.topic), static_cast<int>(question.kind),
+                   static_cast<int>(question.minimum), static_cast<int>(question.maximum),
+                   turnOf(question), text.data(), static_cast<int>(text.size()));
+}
 
 bool WebTerminal::waitForKey() { return rerizev_wait_for_key() != 0; }
 

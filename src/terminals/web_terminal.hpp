@@ -7,10 +7,12 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include "console/byte_source.hpp"
 #include "console/console.hpp"
 #include "console/output.hpp"
+#include "console/question.hpp"
 
 namespace rerizev {
 
@@ -21,6 +23,10 @@ class WebTerminal final : public Terminal {
   bool speaksUtf8() override { return true; }
   // One key press, typed-ahead input dropped, as on a real terminal.
   bool waitForKey() override;
+  // Each question and its answer, told to the page (a shared game needs to
+  // know whose question it is); nothing when the page does not listen.
+  void asking(const Question& question) override;
+  void answered(const Question& question, std::string_view line) override;
 };
 
 // The lines the player has typed, in the pieces the console asks for.
