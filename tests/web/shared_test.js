@@ -1,0 +1,321 @@
+#!/usr/bin/env node
+// A game shared by several pages, in a real, headless Chromium, through the
+// site's own server (web/serve.js on 127.0.0.1, a free port): one page
+// creates the game with a computer trader and registers three people, two
+// pages open its link and take one person each; they play, each page typing
+// only on its own turns, and after every answer every page shows the same
+// screen. Typing out of turn changes nothing; a reloaded page and a page
+// that joins late catch up; the server stopped and started again loses
+// nothing; a player moves to another device and the old page is told; the
+// same seed and answers played alone show the same screen; a hostile
+// record (answers that do not fit, junk of every type, a seat taken twice)
+// gives one line of notice on every page and no crash.
+//
+// Not yet run by .ci/run: it still stops where the two pages join and take
+// their players (a page stops answering the driver); TRACE=1 prints its
+// steps.
+//
+// Usage: node tests/web/shared_test.js build-web/site [chromium]
+"use strict";
+
+const assert = require("node:assert/strict");
+const path = require("node:path");
+const { spawn } = require("node:child_process");
+const { createRequire } = require("node:module");
+const {
+  TIMEOUT, launch, pause, terminalText, visible, waitForText, waitFor, answer, paste, notice,
+} = require("./page_driver");
+
+const webRequire = createRequire(path.join(__dirname, "..", "..", "web", "package.json"));
+const Y = webRequire("yjs");
+const { WebsocketProvider } = webRequire("y-websocket");
+const WebSocket = webRequire("ws");
+
+const site = path.resolve(process.argv[2] || "build-web/site");
+const chromium = process.argv[3] || "/usr/bin/chromium";
+const serveScript = path.join(__dirname, "..", "..", "web", "serve.js");
+
+const PAUSE = "Press any key to continue . . .";
+const UNFIT = "Yhteisessä pelissä oli vastaus, joka ei sovi peliin; se ohitettiin.";
+const OFFLINE = "Palvelimeen ei saada yhteyttä; vastaukset lähtevät muille, kun yhteys palaa.";
+
+// The server on port (0 for a free one); resolves to it and its address.
+function startServer(port) {
+  const server = spawn(process.execPath, [serveScript, "--port", String(port), "--host", "127.0.0.1",
+                                          "--site", site], { stdio: ["ignore", "pipe", "inherit"] });
+  return new Promise((resolve, reject) => {
+    let text = "";
+    server.stdout.on("data", (bytes) => {
+      text += bytes;
+      const found = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(text);
+      if (found) resolve({ server, address: found[0], port: Number(found[1]) });
+    });
+    server.on("exit", (code) => reject(new Error(`serve.js exited with ${code}`)));
+  });
+}
+
+function stopServer(server) {
+  return new Promise((resolve) => {
+    server.removeAllListeners("exit");
+    server.on("exit", resolve);
+    server.kill("SIGKILL");
+  });
+}
+
+// The record as a program other than the page sees it: a document of its
+// own, synced through the server.
+async function recordClient(address, room) {
+  const doc = new Y.Doc();
+  const provider = new WebsocketProvider(address.replace("http", "ws").replace(/\/$/, ""), room, doc,
+                                         { WebSocketPolyfill: WebSocket });
+  await new Promise((resolve) => provider.once("sync", resolve));
+  return { doc, provider, answers: doc.getArray("answers"), meta: doc.getMap("game"),
+           seats: doc.getMap("seats"), claims: doc.getArray("claims") };
+}
+
+const turnShown = (page) => page.$eval("#turn", (element) => element.textContent);
+const connection = (page) => page.$eval("#connection", (element) => element.textContent);
+const ownPlayers = (page) => page.$eval("#own-players", (element) => element.textContent);
+const seatChoices = (page) => page.$$eval("#seat-choice option", (options) =>
+  options.map((option) => option.textContent));
+
+async function takeSeat(page, name) {
+  const value = await page.$$eval("#seat-choice option", (options, wanted) => {
+    const option = options.find((candidate) => candidate.textContent.startsWith(wanted));
+    return option ? option.value : null;
+  }, name);
+  assert.ok(value, `no ${name} to take`);
+  await page.select("#seat-choice", value);
+  await page.click("#take-seat");
+}
+
+// Waits until every page shows the same screen, unchanged for a moment, and
+// gives it.
+async function sameScreen(pages) {
+  const deadline = Date.now() + TIMEOUT;
+  let screens = [];
+  let last = null;
+  while (Date.now() < deadline) {
+    screens = await Promise.all(pages.map(async (page) => visible(await terminalText(page))));
+    if (screens.every((screen) => screen === screens[0]) && screens[0] === last) return screens[0];
+    last = screens.every((screen) => screen === screens[0]) ? screens[0] : null;
+    await pause(60);
+  }
+  assert.fail(`the pages' screens differ:\n${screens.join("\n=====\n")}`);
+}
+
+// The page whose question it is: the only one that names nobody in turn.
+async function ownerOf(pages) {
+  const deadline = Date.now() + TIMEOUT;
+  let shown = [];
+  while (Date.now() < deadline) {
+    shown = await Promise.all(pages.map(turnShown));
+    const free = shown.filter((text) => text === "");
+    if (free.length === 1) return pages[shown.indexOf("")];
+    await pause(30);
+  }
+  assert.fail(`no single page holds the question: ${JSON.stringify(shown)}`);
+}
+
+// The answer this test gives to the screen's question.
+function answerFor(screen) {
+  const end = screen.trimEnd();
+  if (end.endsWith(PAUSE)) return null;
+  if (/Tee valintasi, [^\n]*:$/.test(end)) return "1";  // the newspaper ends the turn
+  if (end.endsWith("lopettaaksesi pelin.")) return "";
+  assert.fail(`not a question this test answers:\n${screen}`);
+}
+
+async function give(page, line) {
+  await page.bringToFront();
+  if (line === null) await page.keyboard.type("x");
+  else await answer(page, line);
+}
+
+// Plays until the opening of round `round`, each answer given on the page
+// whose question it is, every page showing the same screen after every
+// answer. Once a round, a page whose question it is not types an answer
+// first, which changes nothing.
+async function playUntil(pages, round, record) {
+  if (process.env.TRACE) console.log("playing until round", round);
+  let triedOutOfTurn = false;
+  for (;;) {
+    const screen = await sameScreen(pages);
+    if (screen.includes(`Pelikierros ${round} alkaa.`)) return screen;
+    const owner = await ownerOf(pages);
+    const line = answerFor(screen);
+    if (process.env.TRACE) console.log(pages.indexOf(owner), JSON.stringify(line), screen.split("\n").pop());
+    if (!triedOutOfTurn) {
+      const other = pages.find((page) => page !== owner);
+      const before = record.answers.length;
+      await give(other, line === null ? "7" : line);
+      await pause(200);
+      assert.equal(await sameScreen(pages), screen, "typing out of turn changed the screen");
+      assert.equal(record.answers.length, before, "typing out of turn wrote an answer");
+      triedOutOfTurn = true;
+    }
+    const before = record.answers.length;
+    await give(owner, line);
+    assert.equal(await waitFor(() => record.answers.length, before + 1), before + 1);
+    if (screen.includes("Pelikierros")) triedOutOfTurn = false;
+  }
+}
+
+async function main() {
+  let { server, address, port } = await startServer(0);
+  const { browser, close } = await launch(chromium, ["--window-size=1100,800"]);
+  const errors = [];
+  const open = async (url) => {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1100, height: 800 });
+    page.on("pageerror", (error) => errors.push(String(error)));
+    await page.goto(url);
+    return page;
+  };
+  let record = null;
+  try {
+    // The host: one computer trader chosen, then "Pelaa yhdessä" on the new
+    // game. The link names a room of 128 random bits.
+    if (process.env.TRACE) console.log("step 1");
+    const host = await open(address);
+    await host.evaluate(() => {
+      localStorage.setItem("rerizev.computers", "1");
+      localStorage.removeItem("rerizev.savedGame");
+    });
+    await host.reload();
+    await waitForText(host, "Anna pelaajan 2 nimi:");
+    const single = visible(await terminalText(host));
+    await host.click("#share");
+    const linkShown = () => host.$eval("#share-link", (element) => element.value);
+    await waitFor(async () => /#[0-9a-f]{32}$/.test(await linkShown()), true);
+    const shareLink = await linkShown();
+    assert.match(shareLink, /^http:\/\/127\.0\.0\.1:\d+\/#[0-9a-f]{32}$/);
+    const room = shareLink.split("#")[1];
+    assert.equal(visible(await waitForText(host, "Anna pelaajan 2 nimi:")), single);
+    record = await recordClient(address, room);
+    const hostId = record.meta.get("host");
+    assert.equal(typeof hostId, "string");
+
+    // The registration and the table's settings, all the host's.
+    if (process.env.TRACE) console.log("step 2");
+    await answer(host, "Aino");
+    await answer(host, "Eino");
+    await answer(host, "Kaisa");
+    await paste(host, "\ne\ne\n");
+    await waitForText(host, "lopettaaksesi pelin.");
+
+    // Two pages join: each sees the people (not the computer trader) and
+    // takes one; the host keeps the one nobody took.
+    if (process.env.TRACE) console.log("step 3");
+    const second = await open(shareLink);
+    const third = await open(shareLink);
+    await waitForText(second, "lopettaaksesi pelin.");
+    assert.deepEqual(await seatChoices(second), ["Aino", "Eino", "Kaisa"]);
+    await takeSeat(second, "Eino");
+    assert.equal(await waitFor(() => ownPlayers(second), "Pelaat: Eino"), "Pelaat: Eino");
+    await waitForText(third, "lopettaaksesi pelin.");
+    assert.deepEqual(await waitFor(async () => (await seatChoices(third)).join("|"),
+                                   "Aino|Eino (toisella laitteella)|Kaisa"),
+                     "Aino|Eino (toisella laitteella)|Kaisa");
+    await takeSeat(third, "Kaisa");
+    assert.equal(await waitFor(() => ownPlayers(third), "Pelaat: Kaisa"), "Pelaat: Kaisa");
+    assert.equal(await waitFor(() => ownPlayers(host), "Pelaat: Aino"), "Pelaat: Aino");
+    let pages = [host, second, third];
+    assert.equal(await turnShown(second), "Vuorossa: Pelin aloittaja");
+
+    // Two rounds, every page typing on its own turns only.
+    if (process.env.TRACE) console.log("step 4");
+    await playUntil(pages, 3, record);
+
+    // A page reloaded mid-game shows the same screen, still holds its player
+    // and goes on.
+    if (process.env.TRACE) console.log("step 5");
+    await answer(host, "");
+    await sameScreen(pages);
+    await second.reload();
+    await sameScreen(pages);
+    assert.equal(await waitFor(() => ownPlayers(second), "Pelaat: Eino"), "Pelaat: Eino");
+
+    // A page that joins late catches up with the whole record.
+    if (process.env.TRACE) console.log("step 6");
+    const late = await open(shareLink);
+    await sameScreen([...pages, late]);
+    await late.close();
+
+    // The server stops: every page says so in one line, and the page whose
+    // question it is goes on alone; its answers reach the others once the
+    // server is back.
+    if (process.env.TRACE) console.log("step 7");
+    await playUntil(pages, 4, record);
+    record.provider.destroy();
+    await stopServer(server);
+    for (const page of pages) assert.equal(await waitFor(() => connection(page), OFFLINE), OFFLINE);
+    let owner = await ownerOf(pages);
+    const alone = visible(await terminalText(owner));
+    await give(owner, answerFor(alone));
+    await waitFor(async () => visible(await terminalText(owner)) !== alone, true);
+    const offlineScreen = visible(await terminalText(owner));
+    assert.notEqual(offlineScreen, alone);
+    ({ server } = await startServer(port));
+    for (const page of pages) assert.equal(await waitFor(() => connection(page), ""), "");
+    assert.equal(await sameScreen(pages), offlineScreen);
+    record = await recordClient(address, room);
+    await playUntil(pages, 5, record);
+
+    // A player moves to another device: the new page takes Kaisa, the old
+    // one is told and no longer answers for her.
+    if (process.env.TRACE) console.log("step 8");
+    const moved = await open(shareLink);
+    await waitFor(async () => (await seatChoices(moved)).length, 3);
+    await takeSeat(moved, "Kaisa");
+    const movedNotice = "Kaisa pelaa nyt toisella laitteella.";
+    assert.equal(await waitFor(() => notice(third), movedNotice), movedNotice);
+    assert.equal(await waitFor(() => ownPlayers(third), ""), "");
+    await third.close();
+    pages = [host, second, moved];
+
+    // A hostile record: answers that fit no question (a number, a text, a
+    // line given by a page that holds no player, a key for a line), junk in
+    // the seats and the claims, a seat taken twice by pages that do not
+    // exist. Every page shows one line of notice and the game goes on alike.
+    if (process.env.TRACE) console.log("step 9");
+    await sameScreen(pages);
+    record.doc.transact(() => {
+      record.answers.push([42, "1", [1], { a: 5, p: hostId }, { a: "1", p: "intruder" },
+                           { a: "1", p: null }, { a: "1\n2", p: hostId }, new Y.Map()]);
+      record.seats.set("x", 17);
+      record.seats.set("9", "ghost");
+      record.claims.push([{ s: 9, p: "ghost" }, { s: 9, p: "phantom" }, "junk", null]);
+    });
+    for (const page of pages) assert.equal(await waitFor(() => notice(page), UNFIT), UNFIT);
+    await playUntil(pages, 6, record);
+
+    // The same seed and answers played alone show the same screen.
+    if (process.env.TRACE) console.log("step 10");
+    const finalScreen = await sameScreen(pages);
+    const alonePage = await open(address);
+    await alonePage.evaluate((saved) => localStorage.setItem("rerizev.savedGame", saved), JSON.stringify({
+      format: 1, seed: record.meta.get("seed"), computers: 1, tab: "x",
+      answers: record.answers.toArray().filter((entry) => entry && typeof entry === "object" &&
+        !Array.isArray(entry) && typeof entry.p === "string" && entry.p !== "intruder" &&
+        (entry.a === null || (typeof entry.a === "string" && !entry.a.includes("\n"))))
+        .map((entry) => entry.a),
+    }));
+    await alonePage.reload();
+    await waitForText(alonePage, "Pelikierros 6 alkaa.");
+    assert.equal(visible(await terminalText(alonePage)), finalScreen);
+    assert.equal(await notice(alonePage), "");
+
+    assert.deepEqual(errors, []);
+    console.log("shared game: 3 pages, reload, late join, server restart, move, hostile record: ok");
+  } finally {
+    if (record) record.provider.destroy();
+    await close();
+    await stopServer(server);
+  }
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
