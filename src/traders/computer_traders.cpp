@@ -22,6 +22,11 @@ constexpr std::array<std::string_view, kMostComputerTraders> kNames = {
 };
 
 constexpr std::uint32_t kMostMenusInTurn = 3;
+// A game the traders play alone is stopped at the prompt to continue after
+// this many rounds, as a person would stop it: with strategies that never
+// win, a demonstration would otherwise run for ever. The computer traders'
+// own games end long before (a few hundred rounds at most).
+constexpr std::uint32_t kLongestGameAlone = 1000;
 
 // The player registered as `id`, if still in the game.
 const Player* playerWithId(const Game& game, std::uint32_t id) {
@@ -82,6 +87,7 @@ std::optional<std::string> ComputerTraders::answerForTable(const Question& quest
     case Topic::VictoryWait:
       return "L";
     case Topic::Continue:
+      return game_.round > kLongestGameAlone ? "L" : "";
     case Topic::Pause:
       return "";
     default:

@@ -2,7 +2,7 @@
 // first seats. It registers them under their names, lets each one's strategy
 // answer the questions of its own turn, and leaves every other question to
 // the people, or, when no person has registered, answers it as a person
-// who takes the defaults and goes on.
+// who takes the defaults and goes on (for at most a thousand rounds).
 #pragma once
 
 #include <cstddef>

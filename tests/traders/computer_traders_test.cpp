@@ -394,6 +394,31 @@ TEST(ComputerTraders, RefusedAnswersCannotStallAGameWithoutPeople) {
   }
 }
 
+// Borrows 1 € and then only reads the newspaper: a debt of 1 € never grows
+// by the interest (it is truncated) and owning nothing it pays no levy, so
+// it can never win and is never removed.
+class OweOneEuro final : public Strategy {
+ public:
+  std::string answer(const Question& question, const TraderView& view) override {
+    if (question.topic == Topic::Menu) return view.debt() == 0 ? "4" : "1";
+    return "1";
+  }
+};
+
+// Traders that can never win, alone at the table, are stopped at the prompt
+// to continue after a thousand rounds.
+TEST(ComputerTraders, AGameTheyPlayAloneEndsAfterAThousandRounds) {
+  const Played played =
+      play("\n", seats(std::make_unique<OweOneEuro>(), std::make_unique<OweOneEuro>()),
+           1000000);
+  const auto at = played.output.find("Pelikierros 1001 alkaa.");
+  ASSERT_NE(at, std::string::npos) << played.output.substr(played.output.size() - 3000);
+  EXPECT_EQ(played.output.find("Pelikierros 1002 alkaa."), std::string::npos);
+  EXPECT_TRUE(played.output.ends_with(kPromptToContinue + "L\n"))
+      << played.output.substr(at);
+  EXPECT_EQ(played.turns, 2000u);
+}
+
 // Onni borrows a million and is removed at the opening of round 2: Maija
 // plays the first seat from then on and is still asked as herself, and
 // Aino, the person, still answers the table's questions.
