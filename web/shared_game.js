@@ -377,7 +377,9 @@ class SharedGame {
 // when room is null: the page's address then names the new room.
 export function open(page, room, setup) {
   const name = room || randomName();
-  if (!room) history.replaceState(null, "", `${location.pathname}${location.search}#${name}`);
+  // The address names the room, also on a page that opened the link (the
+  // page clears it when it leaves a game): a reload comes back to it.
+  history.replaceState(null, "", `${location.pathname}${location.search}#${name}`);
   const shared = new SharedGame(page, name);
   if (!room) shared.create(setup.seed, setup.computers);
   shared.connect();
