@@ -11,9 +11,8 @@
 // record (answers that do not fit, junk of every type, a seat taken twice)
 // gives one line of notice on every page and no crash.
 //
-// Not yet run by .ci/run: it still stops where the two pages join and take
-// their players (a page stops answering the driver); TRACE=1 prints its
-// steps.
+// Every page is opened in a browser context of its own, as on a device of
+// its own. TRACE=1 prints the steps.
 //
 // Usage: node tests/web/shared_test.js build-web/site [chromium]
 "use strict";
@@ -67,10 +66,17 @@ function stopServer(server) {
 async function recordClient(address, room) {
   const doc = new Y.Doc();
   const provider = new WebsocketProvider(address.replace("http", "ws").replace(/\/$/, ""), room, doc,
-                                         { WebSocketPolyfill: WebSocket });
+                                         { WebSocketPolyfill: WebSocket, disableBc: true });
   await new Promise((resolve) => provider.once("sync", resolve));
   return { doc, provider, answers: doc.getArray("answers"), meta: doc.getMap("game"),
            seats: doc.getMap("seats"), claims: doc.getArray("claims") };
+}
+
+// The provider leaves its awareness, and the awareness's timer, to the
+// caller: both go, or node keeps running after the test.
+function closeRecord(record) {
+  record.provider.destroy();
+  record.provider.awareness.destroy();
 }
 
 const turnShown = (page) => page.$eval("#turn", (element) => element.textContent);
@@ -86,6 +92,9 @@ async function takeSeat(page, name) {
   }, name);
   assert.ok(value, `no ${name} to take`);
   await page.select("#seat-choice", value);
+  // A click is delivered once the page draws, which a tab in the
+  // background does not.
+  await page.bringToFront();
   await page.click("#take-seat");
 }
 
@@ -165,8 +174,11 @@ async function main() {
   let { server, address, port } = await startServer(0);
   const { browser, close } = await launch(chromium, ["--window-size=1100,800"]);
   const errors = [];
+  // Every page in a browser context of its own, as on a device of its own:
+  // pages of one context share their storage.
   const open = async (url) => {
-    const page = await browser.newPage();
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
     await page.setViewport({ width: 1100, height: 800 });
     page.on("pageerror", (error) => errors.push(String(error)));
     await page.goto(url);
@@ -247,7 +259,7 @@ async function main() {
     // server is back.
     if (process.env.TRACE) console.log("step 7");
     await playUntil(pages, 4, record);
-    record.provider.destroy();
+    closeRecord(record);
     await stopServer(server);
     for (const page of pages) assert.equal(await waitFor(() => connection(page), OFFLINE), OFFLINE);
     let owner = await ownerOf(pages);
@@ -309,7 +321,7 @@ async function main() {
     assert.deepEqual(errors, []);
     console.log("shared game: 3 pages, reload, late join, server restart, move, hostile record: ok");
   } finally {
-    if (record) record.provider.destroy();
+    if (record) closeRecord(record);
     await close();
     await stopServer(server);
   }
