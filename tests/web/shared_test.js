@@ -9,7 +9,10 @@
 // nothing; a player moves to another device and the old page is told; the
 // same seed and answers played alone show the same screen; a hostile
 // record (answers that do not fit, junk of every type, a seat taken twice)
-// gives one line of notice on every page and no crash.
+// gives one line of notice on every page and no crash. A second game, with
+// a winning sum just above the start money, is played to its end: every
+// page shows the victory screen, only the host's L ends it, and then every
+// page shows the game over.
 //
 // Every page is opened in a browser context of its own, as on a device of
 // its own. TRACE=1 prints the steps.
@@ -185,6 +188,7 @@ async function main() {
     return page;
   };
   let record = null;
+  let endRecord = null;
   try {
     // The host: one computer trader chosen, then "Pelaa yhdessä" on the new
     // game. The link names a room of 128 random bits.
@@ -318,9 +322,82 @@ async function main() {
     assert.equal(visible(await terminalText(alonePage)), finalScreen);
     assert.equal(await notice(alonePage), "");
 
+    // A game played to its end: start money 100 and a winning sum of 101,
+    // so the first euro given wins. A joiner's Aino sponsors the other
+    // joiner's Kaisa; every page shows the victory screen, whose wait only
+    // the host answers, and once the host types L every page shows the game
+    // over.
+    if (process.env.TRACE) console.log("step 11");
+    const endHost = await open(address);
+    await waitForText(endHost, "Anna pelaajan 1 nimi:");
+    await endHost.click("#share");
+    await waitFor(async () => /#[0-9a-f]{32}$/.test(await endHost.$eval("#share-link",
+      (element) => element.value)), true);
+    const endLink = await endHost.$eval("#share-link", (element) => element.value);
+    endRecord = await recordClient(address, endLink.split("#")[1]);
+    // The people, the catalogue as it is, and the settings: start money,
+    // winning sum, interest, most bought, most sold, largest loan.
+    await paste(endHost, "Aino\nEino\nKaisa\n\nE\nK\n100\n101\n10\n10\n10\n100\n");
+    await waitForText(endHost, "Pelikierros 1 alkaa.          Rahamäärä, jolla voittaa pelin: 101");
+    const [endSecond, endThird] = await Promise.all([open(endLink), open(endLink)]);
+    await waitFor(async () => (await seatChoices(endSecond)).length, 3);
+    await takeSeat(endSecond, "Aino");
+    assert.equal(await waitFor(() => ownPlayers(endSecond), "Pelaat: Aino"), "Pelaat: Aino");
+    await waitFor(async () => (await seatChoices(endThird)).length, 3);
+    await takeSeat(endThird, "Kaisa");
+    assert.equal(await waitFor(() => ownPlayers(endThird), "Pelaat: Kaisa"), "Pelaat: Kaisa");
+    const endPages = [endHost, endSecond, endThird];
+    // Each answer on the page whose question it is, after which every page
+    // shows the same screen.
+    const play = async (page, line, wanted) => {
+      const screen = await sameScreen(endPages);
+      assert.equal(await ownerOf(endPages), page, `not this page's question:\n${screen}`);
+      const before = endRecord.answers.length;
+      await give(page, line);
+      assert.equal(await waitFor(() => endRecord.answers.length, before + 1), before + 1);
+      await waitForText(page, wanted);
+      return sameScreen(endPages);
+    };
+    await play(endHost, "", "Tee valintasi, Aino:");
+    await play(endSecond, "6", "Valintasi:");
+    await play(endSecond, "3", "Kuinka suurella rahasummalla haluat sponsoroida? (1 - 100):");
+    const victory = await play(endSecond, "1", "Kirjoita L lopettaaksesi pelin.");
+    assert.match(victory, /^ *Pelaaja 3\. Kaisa voitti!!!!$/m);
+    assert.match(victory, /^Kirjoita L lopettaaksesi pelin\.$/m);
+    assert.doesNotMatch(victory, /Pelikierros 1 alkaa\./);
+    for (const page of [endSecond, endThird]) {
+      assert.equal(await turnShown(page), "Vuorossa: Pelin aloittaja");
+    }
+    // The joiners' L, the winner's page's included, changes nothing; the
+    // host's line that is not L leaves the game waiting.
+    const answersAtVictory = endRecord.answers.length;
+    for (const page of [endThird, endSecond]) await give(page, "L");
+    await pause(200);
+    assert.equal(await sameScreen(endPages), victory, "a joiner's L changed the victory screen");
+    assert.equal(endRecord.answers.length, answersAtVictory, "a joiner's L was recorded");
+    const waiting = await play(endHost, "jatketaan", "jatketaan");
+    assert.equal(waiting, `${victory}\njatketaan`);
+    for (const page of endPages) assert.equal(await notice(page), "");
+    await give(endHost, "L");
+    const over = "Peli päättyi.";
+    for (const page of endPages) {
+      assert.equal(await waitFor(() => notice(page), over), over);
+      assert.equal(await turnShown(page), "");
+    }
+    assert.equal(await sameScreen(endPages), `${waiting}\nL`);
+    assert.deepEqual(endRecord.answers.toArray().slice(-2).map((entry) => entry.a),
+                     ["jatketaan", "L"]);
+    // Typing after the end gives no answer.
+    const answersAtEnd = endRecord.answers.length;
+    for (const page of endPages) await give(page, "L");
+    await pause(200);
+    assert.equal(endRecord.answers.length, answersAtEnd);
+
     assert.deepEqual(errors, []);
-    console.log("shared game: 3 pages, reload, late join, server restart, move, hostile record: ok");
+    console.log("shared game: 3 pages, reload, late join, server restart, move, hostile record, " +
+                "played to its end: ok");
   } finally {
+    if (endRecord) closeRecord(endRecord);
     if (record) closeRecord(record);
     await close();
     await stopServer(server);
