@@ -26,7 +26,6 @@ import { WebsocketProvider } from "y-websocket";
 const FORMAT = 1;
 const PLAYER_NAME = 0;  // Topic::PlayerName
 const KEY = 4;          // AnswerKind::Key
-const MOST_NAME_BYTES = 20;
 const MOST_COMPUTERS = 8;
 const NOTICES = {
   unfit: "Yhteisessä pelissä oli vastaus, joka ei sovi peliin; se ohitettiin.",
@@ -222,12 +221,9 @@ class SharedGame {
 
   answered(game, topic, kind, minimum, maximum, turnOf, line) {
     if (game !== this.game || topic !== PLAYER_NAME) return;
-    // The game registers a name that is not blank and fits; the k-th one
-    // registered is player k.
-    if (!/^[ \t\n\v\f\r]*$/.test(line) && Array.from(line).length <= MOST_NAME_BYTES) {
-      this.names.push(line);
-      this.showSeats();
-    }
+    // The game reports only the names it registers; the k-th is player k.
+    this.names.push(line);
+    this.showSeats();
   }
 
   // The page that answers the question being asked.

@@ -67,8 +67,12 @@ std::string Console::answer(Question question) {
   } else {
     line = readLine();
   }
-  terminal_.answered(question, line);
   return line;
+}
+
+void Console::took(Question question, std::string_view line) {
+  question.turnOf = turnOf_;
+  terminal_.answered(question, line);
 }
 
 void Terminal::clearScreen(Output& out) { out << "\x1b[H\x1b[2J\x1b[3J"; }
@@ -92,7 +96,7 @@ void Console::pause() {
   terminal_.asking(key);
   const bool pressedBySource = answers_ != nullptr && answers_->answer(key).has_value();
   if (!pressedBySource) waitForKeyOrLine();
-  terminal_.answered(key, {});
+  took(key, {});
   out_ << '\n';
 }
 

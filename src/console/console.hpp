@@ -38,9 +38,11 @@ class Terminal {
   // when outputIsTerminal(). Writes the ANSI sequences to `out` unless a
   // terminal clears in its own way, which flushes `out` first.
   virtual void clearScreen(Output& out);
-  // Told of each question as it is asked, whoever answers it, and of the
-  // answer line once given (empty for a pause): the web page shows whose
-  // turn it is and shares the answers of a game played on several pages.
+  // Told of each question as it is asked, whoever answers it, and of each
+  // answer the game takes: a number in range, K or E, a name (not the blank
+  // line that ends a list), the line after a prompt to go on, and an empty
+  // line for a pause. The web page shows whose turn it is and learns the
+  // players' names from them, without a rule of the game of its own.
   virtual void asking(const Question&) {}
   virtual void answered(const Question&, std::string_view) {}
 };
@@ -76,6 +78,9 @@ class Console {
   // answer source when it answers, written after the prompt with its line
   // end as a terminal echoes typing (on a pipe too); else readLine().
   std::string answer(Question question);
+
+  // Tells the terminal that the game took this answer to the question.
+  void took(Question question, std::string_view line);
 
   // Lets `source` answer questions before the keyboard; nullptr for none.
   void setAnswerSource(AnswerSource* source) { answers_ = source; }

@@ -43,10 +43,14 @@ std::uint32_t askNumber(Console& console, Topic topic, std::string prompt,
   for (;;) {
     console.out() << prompt;
     const std::string line = console.answer(question);
-    if (blank == BlankAnswer::GivesMaximum && isBlankLine(line)) return maximum;
+    if (blank == BlankAnswer::GivesMaximum && isBlankLine(line)) {
+      console.took(question, line);
+      return maximum;
+    }
     const std::optional<std::int64_t> answer = parseAnswerNumber(line);
     if (!answer) continue;
     if (*answer >= minimum && *answer <= maximum) {
+      console.took(question, line);
       return static_cast<std::uint32_t>(*answer);
     }
     console.out() << "VIRHE: Valinta pitää olla välillä "_cp850 << minimum << " - "
@@ -55,16 +59,19 @@ std::uint32_t askNumber(Console& console, Topic topic, std::string prompt,
 }
 
 bool askYesNo(Console& console, Topic topic, std::string_view prompt) {
+  const Question question{.topic = topic, .kind = AnswerKind::YesNo};
   for (;;) {
     console.out() << prompt;
-    const std::string line = console.answer({.topic = topic, .kind = AnswerKind::YesNo});
+    const std::string line = console.answer(question);
     if (line.empty()) continue;
     switch (line.front()) {
       case 'K':
       case 'k':
+        console.took(question, line);
         return true;
       case 'E':
       case 'e':
+        console.took(question, line);
         return false;
       default:
         break;
@@ -74,9 +81,10 @@ bool askYesNo(Console& console, Topic topic, std::string_view prompt) {
 
 std::optional<std::string> askName(Console& console, Topic topic, std::string_view prompt,
                                    const NameCheck& check) {
+  const Question question{.topic = topic, .kind = AnswerKind::Name};
   for (;;) {
     console.out() << prompt;
-    std::string line = console.answer({.topic = topic, .kind = AnswerKind::Name});
+    std::string line = console.answer(question);
     if (line.size() > kMaxNameLength) {
       console.out() << "VIRHE: Nimen pituus pitää olla välillä 1 - 20. \n"_cp850;
       continue;
@@ -88,6 +96,7 @@ std::optional<std::string> askName(Console& console, Topic topic, std::string_vi
       }
     }
     if (isBlankLine(line)) return std::nullopt;
+    console.took(question, line);
     return line;
   }
 }

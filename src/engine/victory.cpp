@@ -45,18 +45,23 @@ void showVictory(Game& game, Player& winner, Console& console) {
     out << '\n';
   }
   out << kVictoryRule << '\n' << "Kirjoita L lopettaaksesi pelin. \n";
+  const Question wait{.topic = Topic::VictoryWait, .kind = AnswerKind::Line};
   for (;;) {
-    const std::string line =
-        console.answer({.topic = Topic::VictoryWait, .kind = AnswerKind::Line});
-    if (!line.empty() && (line.front() == 'L' || line.front() == 'l')) return;
+    const std::string line = console.answer(wait);
+    if (!line.empty() && (line.front() == 'L' || line.front() == 'l')) {
+      console.took(wait, line);
+      return;
+    }
   }
 }
 
 bool askToContinue(Console& console) {
   console.out() << "\nPaina mitä tahansa enteriä jatkaaksesi, tai kirjoita L "
                    "lopettaaksesi pelin. \n"_cp850;
-  const std::string answer = trimKeepingOneCharacter(
-      console.answer({.topic = Topic::Continue, .kind = AnswerKind::Line}));
+  const Question question{.topic = Topic::Continue, .kind = AnswerKind::Line};
+  const std::string line = console.answer(question);
+  console.took(question, line);
+  const std::string answer = trimKeepingOneCharacter(line);
   return answer != "L" && answer != "l";
 }
 

@@ -33,7 +33,7 @@ EM_JS(void, rerizev_game_over, (), { Module.gameOver(); });
 
 // A question: its topic and kind by their numbers in question.hpp, its
 // range, and the registration number of the player whose turn it is, -1
-// for none; with its answer in UTF-8 once it is answered (empty for a pause).
+// for none; and each answer the game takes, in UTF-8 (empty for a pause).
 EM_JS(void, rerizev_question, (int topic, int kind, int minimum, int maximum, int turn_of), {
   if (Module.question) Module.question(topic, kind, minimum >>> 0, maximum >>> 0, turn_of);
 });

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "console/input.hpp"
 #include "console/string_io.hpp"
+#include "support/game_script.hpp"
 
 namespace rerizev {
 namespace {
@@ -245,35 +247,33 @@ class ReportedTerminal final : public Terminal {
   }
 };
 
-// Whoever answers, the terminal hears of the question first and of the line
-// after, with the turn it belongs to; a source's answer is echoed.
-TEST(AnsweringQuestions, ReportsEachQuestionAndAnswerWithItsTurn) {
-  StringSource in("5\n\nE\n");
+// Whoever answers, the terminal hears of each question as it is asked, with
+// the turn it belongs to, and of each answer once the game has taken it: a
+// refused answer is not reported, a source's answer is echoed.
+TEST(AnsweringQuestions, ReportsEachQuestionAndEachAnswerTakenWithItsTurn) {
+  StringSource in("9\n5\n\nx\nE\n");
   StringOutput out;
   ReportedTerminal terminal;
   AnswersTheMenuOfPlayerTwo source;
   Console console(in, out, terminal);
   console.setAnswerSource(&source);
-  const Question menu{
-      .topic = Topic::Menu, .kind = AnswerKind::Number, .minimum = 1, .maximum = 7};
-  std::vector<std::string> answers;
+  std::vector<std::uint32_t> choices;
   {
     const Console::Turn turn(console, 1);
-    out << "? ";
-    answers.push_back(console.answer(menu));
+    choices.push_back(askNumber(console, Topic::Menu, "? ", 1, 7));
   }
   {
     const Console::Turn turn(console, 2);
-    out << "? ";
-    answers.push_back(console.answer(menu));
+    choices.push_back(askNumber(console, Topic::Menu, "? ", 1, 7));
     console.pause();
   }
-  out << "? ";
-  answers.push_back(
-      console.answer({.topic = Topic::OwnSettings, .kind = AnswerKind::YesNo}));
+  const bool own = askYesNo(console, Topic::OwnSettings, "? ");
 
-  EXPECT_EQ(answers, (std::vector<std::string>{"5", "3", "E"}));
-  EXPECT_EQ(out.str(), "? ? 3\n" + std::string(kPauseRequest) + "\n? ");
+  EXPECT_EQ(choices, (std::vector<std::uint32_t>{5, 3}));
+  EXPECT_FALSE(own);
+  EXPECT_EQ(out.str(),
+            testing::cp850("? VIRHE: Valinta pitää olla välillä 1 - 7.\n? ? 3\n") +
+                std::string(kPauseRequest) + "\n? ? ");
   const int menuTopic = static_cast<int>(Topic::Menu);
   const int pauseTopic = static_cast<int>(Topic::Pause);
   const int settingsTopic = static_cast<int>(Topic::OwnSettings);
@@ -283,11 +283,29 @@ TEST(AnsweringQuestions, ReportsEachQuestionAndAnswerWithItsTurn) {
   EXPECT_EQ(
       terminal.reports,
       (std::vector<std::string>{
-          "asking " + of(menuTopic, "1"), "answered " + of(menuTopic, "1") + " '5'",
-          "asking " + of(menuTopic, "2"), "answered " + of(menuTopic, "2") + " '3'",
-          "asking " + of(pauseTopic, "2"), "answered " + of(pauseTopic, "2") + " ''",
+          "asking " + of(menuTopic, "1"), "asking " + of(menuTopic, "1"),
+          "answered " + of(menuTopic, "1") + " '5'", "asking " + of(menuTopic, "2"),
+          "answered " + of(menuTopic, "2") + " '3'", "asking " + of(pauseTopic, "2"),
+          "answered " + of(pauseTopic, "2") + " ''",
+          "asking " + of(settingsTopic, "nobody"),
           "asking " + of(settingsTopic, "nobody"),
           "answered " + of(settingsTopic, "nobody") + " 'E'"}));
+}
+
+// A name is reported once the game registers it: not a refused one, and not
+// the blank line that ends the list.
+TEST(AnsweringQuestions, ReportsOnlyTheNamesTheGameTakes) {
+  StringSource in("abcdefghijklmnopqrstu\nAino\n \n");
+  StringOutput out;
+  ReportedTerminal terminal;
+  Console console(in, out, terminal);
+  EXPECT_EQ(askName(console, Topic::PlayerName, "? "), "Aino");
+  EXPECT_EQ(askName(console, Topic::PlayerName, "? "), std::nullopt);
+  const std::string name =
+      std::to_string(static_cast<int>(Topic::PlayerName)) + " of nobody";
+  EXPECT_EQ(terminal.reports,
+            (std::vector<std::string>{"asking " + name, "asking " + name,
+                                      "answered " + name + " 'Aino'", "asking " + name}));
 }
 
 }  // namespace
