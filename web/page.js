@@ -156,11 +156,14 @@
     }
   }
 
+  // The checks of a recorded seed and number of computer traders, for the
+  // page's own record and the shared one alike.
+  const isSeed = (seed) => Number.isInteger(seed) && seed >= 0 && seed <= 0xFFFFFFFF;
   const isComputers = (count) => Number.isInteger(count) && count >= 0 && count <= MOST_COMPUTERS;
 
   function isRecord(value) {
     return value !== null && typeof value === "object" && value.format === RECORD_FORMAT &&
-      Number.isInteger(value.seed) && value.seed >= 0 && value.seed <= 0xFFFFFFFF &&
+      isSeed(value.seed) &&
       (value.computers === undefined || isComputers(value.computers)) &&
       Array.isArray(value.answers) && value.answers.every((answer) =>
         answer === null || (typeof answer === "string" && !/[\r\n]/.test(answer)));
@@ -656,6 +659,8 @@
 
   const sharedView = {
     say,
+    isSeed,
+    isComputers,
     startGame: (record, shared) => startGame(record, false, shared),
     endReplay,
     editLine,

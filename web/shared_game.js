@@ -26,7 +26,6 @@ import { WebsocketProvider } from "y-websocket";
 const FORMAT = 1;
 const PLAYER_NAME = 0;  // Topic::PlayerName
 const KEY = 4;          // AnswerKind::Key
-const MOST_COMPUTERS = 8;
 const NOTICES = {
   unfit: "Yhteisessä pelissä oli vastaus, joka ei sovi peliin; se ohitettiin.",
   damaged: "Yhteistä peliä ei voitu avata: sen tiedot ovat vialliset.",
@@ -57,8 +56,6 @@ function store(kind) {
   }
 }
 
-const isSeed = (value) => Number.isInteger(value) && value >= 0 && value <= 0xFFFFFFFF;
-const isComputers = (value) => Number.isInteger(value) && value >= 0 && value <= MOST_COMPUTERS;
 
 class SharedGame {
   constructor(page, room) {
@@ -158,7 +155,8 @@ class SharedGame {
       format: this.meta.get("format"), seed: this.meta.get("seed"),
       computers: this.meta.get("computers"), host: this.meta.get("host"),
     };
-    if (setup.format !== FORMAT || !isSeed(setup.seed) || !isComputers(setup.computers) ||
+    if (setup.format !== FORMAT || !this.page.isSeed(setup.seed) ||
+        !this.page.isComputers(setup.computers) ||
         typeof setup.host !== "string") {
       this.page.say(NOTICES.damaged);
       return true;
