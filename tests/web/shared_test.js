@@ -39,6 +39,7 @@ const serveScript = path.join(__dirname, "..", "..", "web", "serve.js");
 
 const PAUSE = "Press any key to continue . . .";
 const UNFIT = "Yhteisessä pelissä oli vastaus, joka ei sovi peliin; se ohitettiin.";
+const DAMAGED = "Yhteistä peliä ei voitu avata: sen tiedot ovat vialliset.";
 const OFFLINE = "Palvelimeen ei saada yhteyttä; vastaukset lähtevät muille, kun yhteys palaa.";
 
 // The server on port (0 for a free one); resolves to it and its address.
@@ -321,6 +322,22 @@ async function main() {
     await waitForText(alonePage, "Pelikierros 6 alkaa.");
     assert.equal(visible(await terminalText(alonePage)), finalScreen);
     assert.equal(await notice(alonePage), "");
+
+    // A record whose game no page can play (nine computer traders, a seed
+    // beyond 32 bits): the page that opens it says so and plays nothing.
+    for (const [seed, computers] of [[5, 9], [2 ** 32, 1]]) {
+      const room = (seed === 5 ? "a" : "b").repeat(32);
+      const bad = await recordClient(address, room);
+      bad.doc.transact(() => {
+        for (const [key, value] of Object.entries({ format: 1, seed, computers, host: "h" })) {
+          bad.meta.set(key, value);
+        }
+      });
+      const badPage = await open(`${address}#${room}`);
+      assert.equal(await waitFor(() => notice(badPage), DAMAGED), DAMAGED);
+      closeRecord(bad);
+      await badPage.close();
+    }
 
     // A game played to its end: start money 100 and a winning sum of 101,
     // so the first euro given wins. A joiner's Aino sponsors the other
