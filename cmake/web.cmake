@@ -61,7 +61,6 @@ set(site ${CMAKE_BINARY_DIR}/site)
 set(site_sources
   ${RERIZEV_WEB_DIR}/index.html
   ${RERIZEV_WEB_DIR}/page.css
-  ${RERIZEV_WEB_DIR}/page.js
   ${RERIZEV_XTERM}/xterm/lib/xterm.js
   ${RERIZEV_XTERM}/xterm/css/xterm.css
   ${RERIZEV_XTERM}/addon-fit/lib/addon-fit.js)
@@ -89,6 +88,20 @@ add_custom_command(
   DEPENDS ${RERIZEV_WEB_DIR}/shared_game.js
   COMMENT "Bundling the shared game's module")
 list(APPEND site_files ${site}/shared_game.js)
+# The page's own code: its modules (web/page/) in one classic script, which
+# index.html loads as it loads the game, so that the site plays from
+# file:// too.
+set(page_modules choices keypad layout main record runner shared texts typing)
+list(TRANSFORM page_modules PREPEND ${RERIZEV_WEB_DIR}/page/)
+list(TRANSFORM page_modules APPEND .js)
+add_custom_command(
+  OUTPUT ${site}/page.js
+  COMMAND ${RERIZEV_NODE} ${RERIZEV_ESBUILD} ${RERIZEV_WEB_DIR}/page/main.js --bundle
+          --format=iife --minify --target=es2020 --log-level=warning
+          --outfile=${site}/page.js
+  DEPENDS ${page_modules}
+  COMMENT "Bundling the page's modules")
+list(APPEND site_files ${site}/page.js)
 add_custom_command(
   OUTPUT ${site_zip}
   COMMAND ${CMAKE_COMMAND} -E tar cf ${site_zip} --format=zip site

@@ -7,7 +7,8 @@
 // game, a second tab taking the game over (also when it hears of it late),
 // keys that edit nothing, lines typed ahead of a pause, the end of a game,
 // and a game with a computer trader, chosen beside "Uusi peli", reloaded
-// mid-game. Then the page on a phone (phone_cases.js). Saves screenshots of
+// mid-game; every text index.html holds written by the page's texts module.
+// Then the page on a phone (phone_cases.js). Saves screenshots of
 // the title screen and of the phone page beside the site.
 //
 // Usage: node tests/web/browser_test.js build-web/site [chromium]
@@ -20,6 +21,9 @@ const {
   paste, keepWrites, written, settle, notice, savedGame, savedAnswers, rowOf, moneyOf,
 } = require("./page_driver");
 const { phoneCases } = require("./phone_cases");
+const { createRequire } = require("node:module");
+
+const webRequire = createRequire(path.join(__dirname, "..", "..", "web", "package.json"));
 
 const site = path.resolve(process.argv[2] || "build-web/site");
 const chromium = process.argv[3] || "/usr/bin/chromium";
@@ -74,6 +78,7 @@ async function main() {
     const small = await fromDisk.evaluate(() => [window.rerizevTerminal.cols,
       window.rerizevTerminal.rows, document.documentElement.scrollWidth]);
     assert.ok(small[0] >= 80 && small[1] >= 25 && small[2] <= 600, `small window: ${small}`);
+    await staticTextCases(fromDisk);
     await fromDisk.close();
     await page.bringToFront();
 
@@ -293,6 +298,47 @@ async function main() {
 // saved game holds the number and the person's answers only, so a reload
 // continues the same game with the same trader, exactly as it went on
 // without the reload. A saved game from before the traders has none.
+// The page's texts module can write every text index.html holds: its
+// Finnish table writes index.html's own texts back unchanged, and a table
+// whose every text is its own name in guillemets leaves no text of the
+// header or the keypad unwritten but the digits.
+async function staticTextCases(page) {
+  const bundle = webRequire("esbuild").buildSync({
+    entryPoints: [path.join(__dirname, "..", "..", "web", "page", "texts.js")],
+    bundle: true, format: "iife", globalName: "pageTexts", write: false,
+  });
+  await page.addScriptTag({ content: bundle.outputFiles[0].text });
+  const writtenTexts = (marked) => page.evaluate((marked) => {
+    const { texts, writeStaticTexts } = window.pageTexts;
+    const table = marked ? Object.fromEntries(Object.entries(texts).map(([name, text]) =>
+      [name, typeof text === "string" ? `«${name}»` : text])) : texts;
+    writeStaticTexts(document, table);
+    const parts = [document.querySelector("header"), document.getElementById("keypad")];
+    const shown = [document.documentElement.lang, document.getElementById("terminal").getAttribute("aria-label")];
+    for (const part of parts) {
+      const walker = document.createTreeWalker(part, NodeFilter.SHOW_ELEMENT | NodeFilter.SHOW_TEXT);
+      for (let node = walker.currentNode; node; node = walker.nextNode()) {
+        if (node.nodeType === Node.TEXT_NODE) {
+          if (node.data.trim()) shown.push(node.data);
+        } else {
+          for (const name of ["title", "aria-label"]) {
+            if (node.hasAttribute(name)) shown.push(node.getAttribute(name));
+          }
+        }
+      }
+    }
+    return { shown, html: parts.map((part) => part.outerHTML).join("") };
+  }, marked);
+  const before = await page.evaluate(() => document.querySelector("header").outerHTML +
+    document.getElementById("keypad").outerHTML);
+  const marked = await writtenTexts(true);
+  const unwritten = marked.shown.filter((text) => !/^(«\w+»|\d)$/.test(text));
+  assert.deepEqual(unwritten, []);
+  const finnish = await writtenTexts(false);
+  assert.equal(finnish.html, before);
+  assert.deepEqual(finnish.shown.slice(0, 2), ["fi", "Peli"]);
+}
+
 async function computerTraderCases(page, errors) {
   page.on("pageerror", (error) => errors.push(String(error)));
   const choiceOnPage = () => page.evaluate(() => [document.activeElement.id,

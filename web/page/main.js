@@ -1,0 +1,72 @@
+// The page around the game, bundled into page.js, a classic script, so
+// that the site also plays from file://. It gives the game a terminal that
+// edits answer lines the way a real terminal does (with a keypad under it
+// on touch screens), runs one WebAssembly game per game played, and keeps
+// the game in localStorage so that a reloaded page replays it and goes on.
+// A game shared with other devices is played through shared_game.js,
+// loaded only then. The game's rules, texts and screens all live in the
+// WebAssembly: the page passes bytes and keys and never looks inside them.
+// Each of its concerns is a module of its own: the terminal's layout, the
+// typing, the keypad, the saved record, the game runner, the choice of
+// computer traders, the shared game's glue and the page's texts; this one
+// wires them together and opens the page.
+
+import { term } from "./layout.js";
+import { loadRecord, dropRecord, tabId, watchOtherTabs } from "./record.js";
+import { current, startGame, startNewGame, resumeFailed } from "./runner.js";
+import { setUpTyping } from "./typing.js";
+import { setUpKeypad } from "./keypad.js";
+import { setUpComputersChoice } from "./choices.js";
+import { openShared, leaveShared, setUpSharing, linkedRoom } from "./shared.js";
+
+const confirmBar = document.getElementById("confirm");
+
+watchOtherTabs(() => current);
+setUpTyping();
+setUpKeypad();
+setUpComputersChoice();
+
+// "Uusi peli": at once after a game has ended, after a confirmation while
+// one is unfinished.
+
+function showConfirm(shown) {
+  confirmBar.hidden = !shown;
+  if (shown) document.getElementById("confirm-no").focus();
+  else term.focus();
+}
+
+document.getElementById("new-game").addEventListener("click", () => {
+  if (current && !current.over) {
+    showConfirm(true);
+  } else {
+    startNewGame();
+    term.focus();
+  }
+});
+document.getElementById("confirm-yes").addEventListener("click", () => {
+  showConfirm(false);
+  if (current && current.shared) {
+    leaveShared();
+  } else {
+    dropRecord();
+  }
+  startNewGame();
+});
+document.getElementById("confirm-no").addEventListener("click", () => showConfirm(false));
+
+setUpSharing();
+
+// Opening the page: a shared game's room joined, the saved game going on,
+// or a new game.
+const room = linkedRoom();
+const saved = loadRecord();
+if (room) {
+  openShared(room, null);
+} else if (saved.record) {
+  saved.record.tab = tabId;
+  startGame(saved.record, true);
+} else if (saved.damaged) {
+  resumeFailed();
+} else {
+  startNewGame();
+}

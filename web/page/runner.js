@@ -1,0 +1,193 @@
+// The game runner: one WebAssembly instance per game played, the current
+// one fed with the lines typed on the page (or, for a shared game, with
+// the shared record's answers) and its output written to the terminal. A
+// saved game is replayed unseen, its answers given again, and only the
+// screen it has reached is drawn. A game no longer current waits forever
+// and is collected with its page.
+
+import { term, say } from "./layout.js";
+import { texts } from "./texts.js";
+import { RECORD_FORMAT, tabId, newSeed, saveRecord, dropRecord } from "./record.js";
+import { chosenComputers } from "./choices.js";
+
+const CLEAR = "\x1b[H\x1b[2J\x1b[3J";
+const encoder = new TextEncoder();
+const newGameButton = document.getElementById("new-game");
+
+// The game on the screen, null before the first.
+export let current = null;
+
+// A shared game (shared given) is not saved here: its record is shared.
+export function startGame(record, replaying, shared) {
+  const game = {
+    record: record,
+    shared: shared || null,
+    owner: !shared,
+    over: false,
+    frozen: false,
+    // While a saved game is replayed: the answers still to give, and the
+    // output since the last clearing of the screen, drawn when they run out.
+    replay: replaying ? record.answers.slice() : null,
+    replayed: "",
+    decoder: new TextDecoder(),
+    lines: [],        // lines typed and not yet taken by the game
+    editing: "",      // the line being typed
+    afterReturn: false,  // the last character typed was a carriage return
+    handing: null,    // the rest of a line being handed over in pieces
+    waiter: null,     // the game's wait for a line or a key, when it waits
+  };
+  current = game;
+  term.reset();
+  saveRecord(game, true);
+  const listening = shared ? {
+    question: (...question) => shared.asking(game, ...question),
+    answered: (...question) => shared.answered(game, ...question),
+  } : {};
+  createRerizev({
+    ...listening,
+    arguments: [String(record.seed), "--computers", String(record.computers)],
+    readInput: (capacity) => readInput(game, capacity),
+    waitForKey: () => waitForKey(game),
+    writeOutput: (bytes) => writeOutput(game, bytes),
+    gameOver: () => endGame(game, texts.over),
+    onAbort: () => endGame(game, texts.failed),
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+  }).catch((error) => console.error(error));
+  return game;
+}
+
+export function startNewGame() {
+  say("");
+  startGame({ format: RECORD_FORMAT, seed: newSeed(), computers: chosenComputers(), answers: [],
+              tab: tabId },
+            false);
+}
+
+const forever = new Promise(() => {});
+
+export function endReplay(game) {
+  game.replay = null;
+  term.write(game.replayed + game.decoder.decode());
+  game.replayed = "";
+}
+
+function remember(game, answer) {
+  game.record.answers.push(answer);
+  saveRecord(game);
+}
+
+// The next answer: the recorded ones first while replaying, then the lines
+// typed on the page; null while there is none yet.
+function nextLine(game) {
+  if (game.replay) {
+    if (game.replay.length > 0) {
+      const line = game.replay.shift();
+      if (line === null) {
+        // A key where the game asks for a line: not this game's record.
+        resumeFailed();
+        return null;
+      }
+      // Shown as the terminal showed it when it was typed.
+      game.replayed += line + "\r\n";
+      return line;
+    }
+    endReplay(game);
+  }
+  if (game.lines.length === 0 || game.frozen) return null;
+  const line = game.lines.shift();
+  remember(game, line);
+  return line;
+}
+
+function readInput(game, capacity) {
+  if (game !== current) return forever;
+  return new Promise((resolve) => {
+    const attempt = () => {
+      if (!game.handing) {
+        const line = game.shared ? game.shared.next(game, false) : nextLine(game);
+        if (line === null || line === undefined) {
+          game.waiter = { key: false, wake: attempt };
+          return;
+        }
+        game.handing = encoder.encode(line + "\n");
+      }
+      const piece = game.handing.subarray(0, capacity);
+      game.handing = game.handing.length > capacity ? game.handing.subarray(capacity) : null;
+      resolve(piece);
+    };
+    attempt();
+  });
+}
+
+// One key ends a pause. Keys typed before it, or a line begun, end it at
+// once and are dropped with it, as a real terminal drops typed-ahead keys.
+function waitForKey(game) {
+  if (game !== current) return forever;
+  return new Promise((resolve) => {
+    if (game.shared) {
+      const attempt = () => {
+        if (game.shared.next(game, true) === undefined) game.waiter = { key: false, wake: attempt };
+        else resolve(true);
+      };
+      attempt();
+      return;
+    }
+    if (game.replay) {
+      if (game.replay.length > 0) {
+        // A line where the game waits for a key: not this game's record.
+        if (game.replay.shift() !== null) resumeFailed();
+        else resolve(true);
+        return;
+      }
+      endReplay(game);
+    }
+    const takeKey = () => {
+      game.lines = [];
+      game.editing = "";
+      remember(game, null);
+      resolve(true);
+    };
+    if (!game.frozen && (game.lines.length > 0 || game.editing)) {
+      takeKey();
+    } else {
+      game.waiter = { key: true, wake: takeKey };
+    }
+  });
+}
+
+function writeOutput(game, bytes) {
+  if (game !== current) return;
+  if (!game.replay) {
+    term.write(bytes);
+    return;
+  }
+  game.replayed += game.decoder.decode(bytes, { stream: true });
+  const clearedAt = game.replayed.lastIndexOf(CLEAR);
+  if (clearedAt > 0) game.replayed = game.replayed.slice(clearedAt);
+}
+
+// The game has ended, by itself or stopped by an error in the WebAssembly.
+// During a replay that means the record is not a game this page left
+// unfinished (its answers ended the game, or more were saved than it
+// took). Otherwise the last screen stays and the saved game is dropped.
+function endGame(game, message) {
+  if (game !== current) return;
+  if (game.replay && !game.shared) {
+    resumeFailed();
+    return;
+  }
+  if (game.replay) endReplay(game);
+  game.over = true;
+  if (game.shared) game.shared.showTurn();
+  if (game.owner) dropRecord();
+  say(message);
+  newGameButton.focus();
+}
+
+// The saved game cannot be continued: a new one begins, and the page says so.
+export function resumeFailed() {
+  dropRecord();
+  startNewGame();
+  say(texts.damaged);
+}
