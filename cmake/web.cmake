@@ -90,10 +90,8 @@ add_custom_command(
 list(APPEND site_files ${site}/shared_game.js)
 # The page's own code: its modules (web/page/) in one classic script, which
 # index.html loads as it loads the game, so that the site plays from
-# file:// too.
-set(page_modules choices keypad layout main record runner shared texts typing)
-list(TRANSFORM page_modules PREPEND ${RERIZEV_WEB_DIR}/page/)
-list(TRANSFORM page_modules APPEND .js)
+# file:// too. A module added to the folder is picked up without a word here.
+file(GLOB page_modules CONFIGURE_DEPENDS ${RERIZEV_WEB_DIR}/page/*.js)
 add_custom_command(
   OUTPUT ${site}/page.js
   COMMAND ${RERIZEV_NODE} ${RERIZEV_ESBUILD} ${RERIZEV_WEB_DIR}/page/main.js --bundle

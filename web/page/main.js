@@ -11,6 +11,10 @@
 // computer traders, the shared game's glue and the page's texts; this one
 // wires them together and opens the page.
 
+// Modules are strict by themselves; the directive keeps the bundle, a
+// classic script, as strict as they are.
+"use strict";
+
 import { term } from "./layout.js";
 import { loadRecord, dropRecord, tabId, watchOtherTabs } from "./record.js";
 import { current, startGame, startNewGame, resumeFailed } from "./runner.js";
