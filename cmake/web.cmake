@@ -3,18 +3,21 @@
 # of rerizev_core.
 
 # The page's terminal component, the shared games' record library with its
-# provider and server, and the bundler come from the npm registry, pinned by
-# web/package-lock.json; a fresh clone installs them here, once, and so does
-# a clone whose node_modules predates one of them. No package needs an
-# install script (the optional storage engine of the shared-game server is
-# not used), so none is run.
+# provider and server, the server's stores and static file handler, and the
+# bundler come from the npm registry, pinned by web/package-lock.json; a
+# fresh clone installs them here, once, and so does a clone whose
+# node_modules predates one of them. No package needs an install script
+# (the embedded store's native module ships built in its package), so none
+# is run.
 set(RERIZEV_WEB_DIR ${PROJECT_SOURCE_DIR}/web)
 set(RERIZEV_MODULES ${RERIZEV_WEB_DIR}/node_modules)
 set(RERIZEV_XTERM ${RERIZEV_MODULES}/@xterm)
 set(RERIZEV_ESBUILD ${RERIZEV_MODULES}/esbuild/bin/esbuild)
 set(installed TRUE)
 foreach(file IN ITEMS @xterm/xterm/lib/xterm.js @xterm/addon-fit/lib/addon-fit.js
-                      yjs/package.json y-websocket/package.json @y/websocket-server/package.json
+                      yjs/package.json @hocuspocus/provider/package.json
+                      @hocuspocus/server/package.json @hocuspocus/extension-redis/package.json
+                      classic-level/package.json serve-handler/package.json ioredis/package.json
                       ws/package.json esbuild/bin/esbuild)
   if(NOT EXISTS ${RERIZEV_MODULES}/${file})
     set(installed FALSE)
@@ -85,7 +88,7 @@ add_custom_command(
   COMMAND ${RERIZEV_NODE} ${RERIZEV_ESBUILD} ${RERIZEV_WEB_DIR}/shared_game.js --bundle
           --format=esm --minify --target=es2020 --log-level=warning
           --outfile=${site}/shared_game.js
-  DEPENDS ${RERIZEV_WEB_DIR}/shared_game.js
+  DEPENDS ${RERIZEV_WEB_DIR}/shared_game.js ${RERIZEV_WEB_DIR}/shared_record.js
   COMMENT "Bundling the shared game's module")
 list(APPEND site_files ${site}/shared_game.js)
 # The page's own code: its modules (web/page/) in one classic script, which

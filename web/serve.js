@@ -1,99 +1,124 @@
 #!/usr/bin/env node
-// The site and the shared games' record server on one port: plain files
-// from the site folder over HTTP, and the record library's standard
-// WebSocket server on every upgrade request (a room per path). Nothing of
-// the game runs here; the pages play, the server only relays and keeps each
-// room's record while the server runs.
+// The site and the shared games' record server on one port: the site's
+// files over HTTP, and the record engine (a server of replicated documents)
+// on every WebSocket upgrade, a room per game. Nothing of the game runs
+// here; the pages play, the server relays each room's record, refuses any
+// update that is not an append, and keeps every record in a store: an
+// embedded one in a data folder, or a Redis server shared with other
+// processes that serve the same games (--redis).
 //
 // Usage: node web/serve.js [--port 8080] [--host 127.0.0.1] [--site build-web/site]
+//                          [--data FOLDER | --redis URL] [--keep-days 30] [--connections 16]
 "use strict";
 
 const fs = require("node:fs");
 const http = require("node:http");
 const path = require("node:path");
 const { WebSocketServer } = require("ws");
-const { setupWSConnection } = require("@y/websocket-server/utils");
+const { Hocuspocus, Connection } = require("@hocuspocus/server");
+const { parseArguments, HELP, LIMITS } = require("./server/options.js");
+const { siteServer } = require("./server/site.js");
+const { GuardedSocket, AddressCount } = require("./server/guard.js");
+const { recordCheck } = require("./server/record_check.js");
+const { LevelStore, RedisStore, storage } = require("./server/stores.js");
 
-const TYPES = {
-  ".html": "text/html; charset=utf-8",
-  ".js": "text/javascript; charset=utf-8",
-  ".css": "text/css; charset=utf-8",
-  ".png": "image/png",
-  ".zip": "application/zip",
-};
+const PREFIX = "rerizev:";
 
-function parseArguments(argv) {
-  const options = { port: 8080, host: "127.0.0.1",
-                    site: path.join(__dirname, "..", "build-web", "site") };
-  for (let i = 0; i < argv.length; ++i) {
-    const [name, inline] = argv[i].split(/=(.*)/s);
-    const value = inline !== undefined ? inline : argv[++i];
-    if (!["--port", "--host", "--site"].includes(name) || value === undefined) {
-      throw new Error(`unknown argument '${argv[i] === undefined ? name : argv[i]}'`);
-    }
-    options[name.slice(2)] = value;
-  }
-  const port = Number(options.port);
-  if (!Number.isInteger(port) || port < 0 || port > 65535) {
-    throw new Error(`the port must be a number from 0 to 65535, not '${options.port}'`);
-  }
-  return { ...options, port, site: path.resolve(options.site) };
+function fail(message, status) {
+  console.error(`serve.js: ${message}`);
+  process.exit(status);
 }
 
-function serveFile(site, request, response) {
-  let name;
-  try {
-    name = decodeURIComponent(new URL(request.url, "http://x").pathname);
-  } catch (error) {
-    response.writeHead(400).end();
-    return;
+// The store and the extensions that share the games with other processes.
+async function openStore(options) {
+  if (!options.redis) {
+    fs.mkdirSync(options.data, { recursive: true });
+    const store = new LevelStore(options.data, options["keep-days"]);
+    await store.open();
+    return { store, extensions: [], where: options.data };
   }
-  const file = path.join(site, name.endsWith("/") ? name + "index.html" : name);
-  if (!file.startsWith(site + path.sep) || (request.method !== "GET" && request.method !== "HEAD")) {
-    response.writeHead(404).end();
-    return;
-  }
-  fs.readFile(file, (error, bytes) => {
-    if (error) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
-                              "Cache-Control": "no-cache" });
-    response.end(request.method === "HEAD" ? undefined : bytes);
-  });
+  const IORedis = require("ioredis");
+  const { Redis } = require("@hocuspocus/extension-redis");
+  const connect = () => new IORedis(options.redis, { lazyConnect: false });
+  const store = new RedisStore(connect(), options["keep-days"], PREFIX);
+  await store.open();
+  const relay = new Redis({ createClient: connect, prefix: `${PREFIX}relay` });
+  return { store, extensions: [relay], where: options.redis };
 }
 
-function main() {
+async function main() {
   let options;
   try {
     options = parseArguments(process.argv.slice(2));
   } catch (error) {
-    console.error(`serve.js: ${error.message}`);
-    process.exit(2);
+    fail(error.message, 2);
+  }
+  if (options.help) {
+    process.stdout.write(HELP);
+    return;
   }
   if (!fs.existsSync(path.join(options.site, "index.html"))) {
-    console.error(`serve.js: no index.html in ${options.site}; build the site first`);
-    process.exit(2);
+    fail(`no index.html in ${options.site}; build the site first`, 2);
   }
-  const sockets = new WebSocketServer({ noServer: true });
-  sockets.on("connection", setupWSConnection);
-  const server = http.createServer((request, response) => serveFile(options.site, request, response));
+  // A hook of the engine that fails on a client's behalf is that client's
+  // problem, never the server's end.
+  process.on("unhandledRejection", (error) => {
+    console.error(`serve.js: ${error && error.message ? error.message : error}`);
+  });
+
+  let opened;
+  try {
+    opened = await openStore(options);
+  } catch (error) {
+    fail(`cannot open the store at ${options.redis || options.data}: ${error.message}`, 1);
+  }
+  const { store, extensions, where } = opened;
+  const relayed = extensions.length > 0;
+  const engine = new Hocuspocus({
+    quiet: true,
+    extensions: [
+      ...extensions,
+      storage(store, (origin) => origin instanceof Connection),
+      recordCheck({ recordLimit: LIMITS.record }),
+    ],
+  });
+
+  const sockets = new WebSocketServer({ noServer: true, maxPayload: LIMITS.message,
+                                        perMessageDeflate: false });
+  const addresses = new AddressCount(options.connections);
+  const server = http.createServer(siteServer(options.site));
+  server.on("clientError", (error, socket) => {
+    if (socket.writable) socket.end("HTTP/1.1 400 Bad Request\r\nConnection: close\r\n\r\n");
+    socket.destroy();
+  });
   server.on("upgrade", (request, socket, head) => {
+    socket.on("error", () => socket.destroy());
+    const address = request.socket.remoteAddress || "";
+    if (!addresses.take(address)) {
+      socket.end("HTTP/1.1 429 Too Many Requests\r\nConnection: close\r\n\r\n");
+      return;
+    }
+    socket.once("close", () => addresses.release(address));
     sockets.handleUpgrade(request, socket, head, (connection) => {
-      sockets.emit("connection", connection, request);
+      engine.handleConnection(new GuardedSocket(connection), request);
     });
   });
-  server.on("error", (error) => {
-    console.error(`serve.js: ${error.message}`);
-    process.exit(1);
-  });
+  server.on("error", (error) => fail(error.message, 1));
   server.listen(options.port, options.host, () => {
     const { address, port } = server.address();
     const shown = address.includes(":") ? `[${address}]` : address;
-    console.log(`serving ${options.site} at http://${shown}:${port}/`);
+    console.log(`serving ${options.site} at http://${shown}:${port}/, games kept in ${where}` +
+                (relayed ? " and shared through it" : ""));
   });
-  const stop = () => server.close(() => process.exit(0));
+
+  const stop = () => {
+    server.close();
+    for (const client of sockets.clients) client.terminate();
+    Promise.resolve(engine.hooks("onDestroy", { instance: engine }))
+      .catch(() => {})
+      .then(() => store.close())
+      .finally(() => process.exit(0));
+  };
   process.on("SIGINT", stop);
   process.on("SIGTERM", stop);
 }

@@ -2,35 +2,37 @@
 // this module only when a game is shared. Every page runs the same game
 // from the same record and feeds it the same answers in the same order, so
 // every page shows the same screens; the record is a replicated document
-// kept in step through the record server (web/serve.js).
+// kept in step through the record server (web/serve.js), which takes only
+// appends. web/shared_record.js describes the record.
 //
-// The record: a map "game" { format, seed, computers, host }, where host is
-// the page that created the game; an array "answers", each { a, p }: the
-// line (null for a key that ended a pause) and the page that gave it; a
-// map "seats", registration number -> the page that holds that player; and
-// an array "claims" of every { s, p } a page ever took, so that an answer
-// given before a player moved to another device still counts after.
+// Whose question it is: the host (the page that made the game) answers the
+// table's questions (the registration, the catalogue and settings, the
+// prompt to continue, the victory screen's wait, a pause between turns) and
+// the turns of every person no page has claimed; the page that last claimed
+// a person answers that person's turns, pauses included. The computer
+// traders answer their own turns on every page and are never recorded.
 //
-// Whose question it is: the host answers the table's questions (the
-// registration, the catalogue and settings, the prompt to continue, the
-// victory screen's wait, a pause between turns) and the turns of every
-// person no other page holds; a page that holds a person answers that
-// person's turns, pauses included. The computer traders answer their own
-// turns on every page and are never recorded. Only the page whose question
-// it is appends an answer; an answer that does not fit the question (a
-// damaged or hostile record) is passed over on every page alike, with one
-// line of notice.
+// Whether an entry of the log counts is decided from the log up to that
+// entry, so that an open page, a reloaded page and a new device agree: a
+// claim counts for a person, never for a computer trader; an answer counts
+// when it stands where its page gave it (its n), fits the question and
+// comes from the page that held the question then. Anything else is passed
+// over on every page alike, with one line of notice.
 import * as Y from "yjs";
-import { WebsocketProvider } from "y-websocket";
+import { HocuspocusProvider } from "@hocuspocus/provider";
+import { FORMAT, GAME, LOG, MAX_LINE, PAGE, entryKind } from "./shared_record.js";
 
-const FORMAT = 1;
 const PLAYER_NAME = 0;  // Topic::PlayerName
 const KEY = 4;          // AnswerKind::Key
+// The record server's close codes: an update it refused, a record full.
+const REFUSED = 4400;
+const FULL = 4413;
 const NOTICES = {
   unfit: "Yhteisessä pelissä oli vastaus, joka ei sovi peliin; se ohitettiin.",
   damaged: "Yhteistä peliä ei voitu avata: sen tiedot ovat vialliset.",
   waiting: "Haetaan yhteistä peliä palvelimelta...",
   offline: "Palvelimeen ei saada yhteyttä; vastaukset lähtevät muille, kun yhteys palaa.",
+  full: "Yhteinen peli on täynnä; palvelin ei ota siihen enää vastauksia.",
   lost: (name) => `${name} ehti toisen laitteen pelaajaksi.`,
   moved: (name) => `${name} pelaa nyt toisella laitteella.`,
   host: "Pelin aloittaja",
@@ -61,12 +63,7 @@ class SharedGame {
   constructor(page, room) {
     this.page = page;
     this.room = room;
-    this.doc = new Y.Doc();
-    this.meta = this.doc.getMap("game");
-    this.answers = this.doc.getArray("answers");
-    this.seats = this.doc.getMap("seats");
-    this.claims = this.doc.getArray("claims");
-    this.setup = null;    // the game's format, seed, computers and host, once valid
+    this.setup = null;    // the game's setup, once valid
     this.game = null;     // the page's game being played
     this.names = [];      // the players registered so far, in order
     this.question = null; // the question being asked
@@ -77,7 +74,8 @@ class SharedGame {
     // another tab or device is another page.
     const session = store("sessionStorage");
     const idKey = `rerizev.sharedPage.${room}`;
-    this.me = (session && session.getItem(idKey)) || randomName();
+    const kept = session && session.getItem(idKey);
+    this.me = kept && PAGE.test(kept) ? kept : randomName();
     try {
       if (session) session.setItem(idKey, this.me);
     } catch (error) {
@@ -86,8 +84,17 @@ class SharedGame {
     // The page's own copy of the record outlives a reload, answers not yet
     // sent included.
     this.copyKey = `rerizev.shared.${room}`;
+    this.newRecord(true);
+  }
+
+  // A record for this page: its saved copy (keep) or nothing, to be filled
+  // from the server.
+  newRecord(keep) {
+    this.doc = new Y.Doc();
+    this.meta = this.doc.getMap(GAME);
+    this.log = this.doc.getArray(LOG);
     const local = store("localStorage");
-    const copy = local && local.getItem(this.copyKey);
+    const copy = keep && local && local.getItem(this.copyKey);
     if (copy) {
       try {
         Y.applyUpdate(this.doc, Uint8Array.from(atob(copy), (c) => c.charCodeAt(0)));
@@ -123,8 +130,8 @@ class SharedGame {
   }
 
   connect() {
-    this.provider = new WebsocketProvider(serverAddress(), this.room, this.doc);
     this.connected = false;
+    this.provider = new HocuspocusProvider({ url: serverAddress(), name: this.room, document: this.doc });
     const offline = () => {
       if (!this.connected) this.page.showConnection(NOTICES.offline);
     };
@@ -133,21 +140,45 @@ class SharedGame {
       if (this.connected) this.page.showConnection("");
       else if (status === "disconnected") offline();
     });
+    this.provider.on("close", ({ event }) => this.refused(event && event.code));
     this.offlineTimer = setTimeout(offline, 3000);
     this.meta.observe(() => this.begin());
-    this.answers.observe((event) => this.answersChanged(event));
-    this.seats.observe(() => this.seatsChanged());
+    this.log.observe((event) => this.logChanged(event));
     if (!this.begin()) this.page.say(NOTICES.waiting);
+  }
+
+  disconnect() {
+    clearTimeout(this.offlineTimer);
+    if (this.provider) this.provider.destroy();
+    this.provider = null;
+  }
+
+  // The server refused what this page sent (an answer ordered before one
+  // the server already had, or a record damaged here): the page starts
+  // again from the server's record, as a new device would.
+  refused(code) {
+    if (this.closed || (code !== REFUSED && code !== FULL)) return;
+    if (code === FULL) {
+      this.page.say(NOTICES.full);
+      this.full = true;
+    }
+    this.disconnect();
+    const local = store("localStorage");
+    if (local) local.removeItem(this.copyKey);
+    this.newRecord(false);
+    this.setup = null;
+    this.game = null;
+    this.connect();
   }
 
   leave() {
     this.closed = true;
-    clearTimeout(this.offlineTimer);
-    if (this.provider) this.provider.destroy();
+    this.disconnect();
     this.page.showConnection("");
   }
 
   // Starts the game once the record names it; false while it does not yet.
+  // The setup is read once: nothing written over it later counts.
   begin() {
     if (this.setup) return true;
     if (!this.meta.has("format")) return false;
@@ -157,13 +188,12 @@ class SharedGame {
     };
     if (setup.format !== FORMAT || !this.page.isSeed(setup.seed) ||
         !this.page.isComputers(setup.computers) ||
-        typeof setup.host !== "string") {
+        typeof setup.host !== "string" || !PAGE.test(setup.host)) {
       this.page.say(NOTICES.damaged);
       return true;
     }
     this.setup = setup;
     this.page.say("");
-    this.seatsChanged();
     this.play();
     return true;
   }
@@ -172,20 +202,21 @@ class SharedGame {
   // the record has run out.
   play() {
     this.taken = 0;
+    this.seats = new Map();  // registration number -> page, as of the entry taken last
     this.names = [];
     this.question = null;
     this.pressed = false;
     this.game = this.page.startGame(
       { format: FORMAT, seed: this.setup.seed, computers: this.setup.computers, answers: [] },
       this);
-    if (this.answers.length > 0) this.game.replay = [];
-    this.showSeats();
+    if (this.log.length > 0) this.game.replay = [];
+    this.seatsChanged();
   }
 
-  // The record changed before what this page's game has already taken (a
-  // concurrent answer ordered before one of ours, or a removal): the game
-  // is played again from the record, as every other page plays it.
-  answersChanged(event) {
+  // The log changed before what this page's game has already taken (a
+  // concurrent entry ordered before one of ours): the game is played again
+  // from the record, as every other page plays it.
+  logChanged(event) {
     if (!this.game) return;
     let index = 0;
     for (const change of event.changes.delta) {
@@ -199,6 +230,7 @@ class SharedGame {
       }
       break;
     }
+    this.seatsChanged();
     this.wake();
   }
 
@@ -224,35 +256,27 @@ class SharedGame {
     this.showSeats();
   }
 
-  // The page that answers the question being asked.
-  holderOf(question) {
+  // A claim's seat, or 0 when the claim names a computer trader.
+  seatOf(claim) {
+    return claim.s > this.setup.computers ? claim.s : 0;
+  }
+
+  // The page that answers the question being asked, with the seats as
+  // given (as of an entry being judged, or now).
+  holderOf(question, seats) {
     const turnOf = question ? question.turnOf : -1;
-    if (turnOf > this.setup.computers) {
-      const holder = this.seats.get(String(turnOf));
-      if (typeof holder === "string") return holder;
-    }
-    return this.setup.host;
+    return (turnOf > this.setup.computers && seats.get(turnOf)) || this.setup.host;
   }
 
   mine() {
-    return this.holderOf(this.question) === this.me;
+    return this.holderOf(this.question, this.seats) === this.me;
   }
 
-  // Whether page may have answered the question: the host, or a page that
-  // took the player whose turn it is.
-  mayAnswer(page) {
-    if (page === this.setup.host) return true;
-    const turnOf = this.question ? this.question.turnOf : -1;
-    if (turnOf <= this.setup.computers) return false;
-    return this.claims.toArray().some((claim) =>
-      claim !== null && typeof claim === "object" && claim.s === turnOf && claim.p === page);
-  }
-
-  fits(entry, key) {
-    if (entry === null || typeof entry !== "object" || entry instanceof Y.AbstractType) return false;
+  // Whether the answer entry at index counts for the question being asked.
+  counts(entry, index, key) {
     const line = entry.a;
-    if (key ? line !== null : typeof line !== "string" || /[\r\n]/.test(line)) return false;
-    return typeof entry.p === "string" && this.mayAnswer(entry.p);
+    if (key ? line !== null : line === null || /[\r\n]/.test(line)) return false;
+    return entry.n === index && entry.p === this.holderOf(this.question, this.seats);
   }
 
   // The next answer for the game: one from the record, or one typed here
@@ -260,9 +284,15 @@ class SharedGame {
   // A line comes back as a string, a key as null.
   next(game, key) {
     if (game !== this.game) return undefined;
-    while (this.taken < this.answers.length) {
-      const entry = this.answers.get(this.taken++);
-      if (this.fits(entry, key)) {
+    while (this.taken < this.log.length) {
+      const index = this.taken++;
+      const entry = this.log.get(index);
+      const kind = entryKind(entry);
+      if (kind === "claim") {
+        if (this.seatOf(entry)) this.seats.set(entry.s, entry.p);
+        continue;
+      }
+      if (kind === "answer" && this.counts(entry, index, key)) {
         // Shown as the terminal showed it where it was typed.
         if (!key) this.page.echo(game, entry.a + "\r\n");
         return key ? null : entry.a;
@@ -271,7 +301,7 @@ class SharedGame {
     }
     if (game.replay) this.page.endReplay(game);
     this.showTurn();
-    if (!this.mine()) {
+    if (!this.mine() || this.full) {
       game.lines = [];
       this.pressed = false;
       return undefined;
@@ -285,16 +315,18 @@ class SharedGame {
       return null;
     }
     if (game.lines.length === 0) return undefined;
-    const line = game.lines.shift();
+    // A line longer than any record takes is cut to what it takes.
+    const line = game.lines.shift().slice(0, MAX_LINE);
     this.give(line);
     return line;
   }
 
-  // An answer typed here goes into the record and straight to the game,
-  // which has shown it already.
+  // An answer typed here goes into the record at the end, where this page
+  // has taken everything, and straight to the game, which has shown it
+  // already.
   give(line) {
-    this.answers.push([{ a: line, p: this.me }]);
-    this.taken = this.answers.length;
+    this.log.push([{ a: line, p: this.me, n: this.log.length }]);
+    this.taken = this.log.length;
   }
 
   // What is typed on the page counts only on the page's own questions.
@@ -321,35 +353,44 @@ class SharedGame {
     else this.page.showTurn(`Vuorossa: ${turnOf > 0 ? this.nameOf(turnOf) : NOTICES.host}`);
   }
 
+  // Who holds each person now: every claim in the whole log, the last one
+  // for a person winning.
+  holders() {
+    const holders = new Map();
+    for (const entry of this.log) {
+      if (entryKind(entry) === "claim" && this.seatOf(entry)) holders.set(entry.s, entry.p);
+    }
+    return holders;
+  }
+
   // The people registered so far (the computer traders not among them),
   // each free, this page's, or another page's.
-  showSeats() {
+  showSeats(holders = this.holders()) {
     if (!this.setup) return;
     const people = [];
     for (let number = this.setup.computers + 1; number <= this.names.length; ++number) {
-      const holder = this.seats.get(String(number));
+      const holder = holders.get(number);
       people.push({ number, name: this.nameOf(number),
                     mine: holder === this.me || (holder === undefined && this.me === this.setup.host),
-                    free: typeof holder !== "string" });
+                    free: holder === undefined });
     }
     this.page.showSeats(people, this.me === this.setup.host);
   }
 
   take(number) {
     this.claiming.add(number);
-    this.doc.transact(() => {
-      this.claims.push([{ s: number, p: this.me }]);
-      this.seats.set(String(number), this.me);
-    });
+    this.log.push([{ s: number, p: this.me }]);
   }
 
-  // Of two pages that take the same player at once, the record keeps one;
-  // the other is told, and so is a page whose player has moved elsewhere.
+  // Of two pages that take the same player at once, the log keeps the
+  // later; the other is told, and so is a page whose player has moved
+  // elsewhere.
   seatsChanged() {
     if (!this.setup) return;
+    const holders = this.holders();
     const holding = new Set();
-    for (const [number, holder] of this.seats.entries()) {
-      if (holder === this.me) holding.add(Number(number));
+    for (const [number, holder] of holders) {
+      if (holder === this.me) holding.add(number);
     }
     for (const number of this.claiming) {
       if (!holding.has(number)) this.page.say(NOTICES.lost(this.nameOf(number)));
@@ -361,9 +402,8 @@ class SharedGame {
     }
     this.claiming.clear();
     this.held = holding;
-    this.showSeats();
+    this.showSeats(holders);
     this.showTurn();
-    this.wake();
   }
 }
 

@@ -21,6 +21,9 @@
 "use strict";
 
 const assert = require("node:assert/strict");
+const fs = require("node:fs");
+const net = require("node:net");
+const os = require("node:os");
 const path = require("node:path");
 const { spawn } = require("node:child_process");
 const { createRequire } = require("node:module");
@@ -30,7 +33,7 @@ const {
 
 const webRequire = createRequire(path.join(__dirname, "..", "..", "web", "package.json"));
 const Y = webRequire("yjs");
-const { WebsocketProvider } = webRequire("y-websocket");
+const { HocuspocusProvider } = webRequire("@hocuspocus/provider");
 const WebSocket = webRequire("ws");
 
 const site = path.resolve(process.argv[2] || "build-web/site");
@@ -39,13 +42,28 @@ const serveScript = path.join(__dirname, "..", "..", "web", "serve.js");
 
 const PAUSE = "Press any key to continue . . .";
 const UNFIT = "Yhteisessä pelissä oli vastaus, joka ei sovi peliin; se ohitettiin.";
+// A page that never opened the game.
+const INTRUDER = "f".repeat(32);
 const DAMAGED = "Yhteistä peliä ei voitu avata: sen tiedot ovat vialliset.";
 const OFFLINE = "Palvelimeen ei saada yhteyttä; vastaukset lähtevät muille, kun yhteys palaa.";
 
-// The server on port (0 for a free one); resolves to it and its address.
-function startServer(port) {
+// A port nobody listens on now.
+function freePort() {
+  return new Promise((resolve) => {
+    const probe = net.createServer().listen(0, "127.0.0.1", () => {
+      const { port } = probe.address();
+      probe.close(() => resolve(port));
+    });
+  });
+}
+
+// The server on port (a free one when none is given), keeping its games in
+// data; resolves to it and its address.
+async function startServer(port, data) {
+  port = port || await freePort();
   const server = spawn(process.execPath, [serveScript, "--port", String(port), "--host", "127.0.0.1",
-                                          "--site", site], { stdio: ["ignore", "pipe", "inherit"] });
+                                          "--site", site, "--data", data],
+                       { stdio: ["ignore", "pipe", "inherit"] });
   return new Promise((resolve, reject) => {
     let text = "";
     server.stdout.on("data", (bytes) => {
@@ -69,18 +87,20 @@ function stopServer(server) {
 // own, synced through the server.
 async function recordClient(address, room) {
   const doc = new Y.Doc();
-  const provider = new WebsocketProvider(address.replace("http", "ws").replace(/\/$/, ""), room, doc,
-                                         { WebSocketPolyfill: WebSocket, disableBc: true });
-  await new Promise((resolve) => provider.once("sync", resolve));
-  return { doc, provider, answers: doc.getArray("answers"), meta: doc.getMap("game"),
-           seats: doc.getMap("seats"), claims: doc.getArray("claims") };
+  const provider = new HocuspocusProvider({ url: address.replace("http", "ws").replace(/\/$/, ""),
+                                            name: room, document: doc, WebSocketPolyfill: WebSocket });
+  await new Promise((resolve) => provider.on("synced", resolve));
+  const log = doc.getArray("log");
+  // The answers of the log, as the page gave them.
+  const answers = { get length() { return log.toArray().filter((entry) => entry && "a" in entry).length; },
+                    toArray: () => log.toArray().filter((entry) => entry && "a" in entry) };
+  return { doc, provider, log, answers, meta: doc.getMap("game") };
 }
 
-// The provider leaves its awareness, and the awareness's timer, to the
-// caller: both go, or node keeps running after the test.
+// The provider's socket and timers go with it, or node keeps running after
+// the test.
 function closeRecord(record) {
   record.provider.destroy();
-  record.provider.awareness.destroy();
 }
 
 const turnShown = (page) => page.$eval("#turn", (element) => element.textContent);
@@ -175,7 +195,8 @@ async function playUntil(pages, round, record) {
 }
 
 async function main() {
-  let { server, address, port } = await startServer(0);
+  const data = fs.mkdtempSync(path.join(os.tmpdir(), "rerizev-games-"));
+  let { server, address, port } = await startServer(0, data);
   const { browser, close } = await launch(chromium, ["--window-size=1100,800"]);
   const errors = [];
   // Every page in a browser context of its own, as on a device of its own:
@@ -273,7 +294,7 @@ async function main() {
     await waitFor(async () => visible(await terminalText(owner)) !== alone, true);
     const offlineScreen = visible(await terminalText(owner));
     assert.notEqual(offlineScreen, alone);
-    ({ server } = await startServer(port));
+    ({ server } = await startServer(port, data));
     for (const page of pages) assert.equal(await waitFor(() => connection(page), ""), "");
     assert.equal(await sameScreen(pages), offlineScreen);
     record = await recordClient(address, room);
@@ -297,13 +318,21 @@ async function main() {
     // exist. Every page shows one line of notice and the game goes on alike.
     if (process.env.TRACE) console.log("step 9");
     await sameScreen(pages);
-    record.doc.transact(() => {
-      record.answers.push([42, "1", [1], { a: 5, p: hostId }, { a: "1", p: "intruder" },
-                           { a: "1", p: null }, { a: "1\n2", p: hostId }, new Y.Map()]);
-      record.seats.set("x", 17);
-      record.seats.set("9", "ghost");
-      record.claims.push([{ s: 9, p: "ghost" }, { s: 9, p: "phantom" }, "junk", null]);
-    });
+    // Junk of every kind is refused by the server, which closes the
+    // connection that sent it; the pages see none of it.
+    const junk = await recordClient(address, room);
+    const closed = new Promise((resolve) => junk.provider.on("close", ({ event }) => resolve(event.code)));
+    junk.log.push([42, "1", [1], { a: 5, p: hostId, n: 0 }, null, new Y.Map()]);
+    assert.equal(await closed, 4400);
+    closeRecord(junk);
+    // Entries of the right shape that count for nothing here: a line from a
+    // page that holds no player, a line holding a carriage return, a line
+    // given at another place than it stands, and a claim of the computer
+    // trader's seat. Every page shows one line of notice and the game goes
+    // on alike.
+    const base = record.log.length;
+    record.log.push([{ a: "1", p: INTRUDER, n: base }, { a: "1\r2", p: hostId, n: base + 1 },
+                     { a: "", p: hostId, n: base + 1 }, { s: 1, p: INTRUDER }]);
     for (const page of pages) assert.equal(await waitFor(() => notice(page), UNFIT), UNFIT);
     await playUntil(pages, 6, record);
 
@@ -313,9 +342,8 @@ async function main() {
     const alonePage = await open(address);
     await alonePage.evaluate((saved) => localStorage.setItem("rerizev.savedGame", saved), JSON.stringify({
       format: 1, seed: record.meta.get("seed"), computers: 1, tab: "x",
-      answers: record.answers.toArray().filter((entry) => entry && typeof entry === "object" &&
-        !Array.isArray(entry) && typeof entry.p === "string" && entry.p !== "intruder" &&
-        (entry.a === null || (typeof entry.a === "string" && !entry.a.includes("\n"))))
+      answers: record.log.toArray().filter((entry, index) => "a" in entry && entry.n === index &&
+        entry.p !== INTRUDER && (entry.a === null || !/[\r\n]/.test(entry.a)))
         .map((entry) => entry.a),
     }));
     await alonePage.reload();
@@ -329,7 +357,7 @@ async function main() {
       const room = (seed === 5 ? "a" : "b").repeat(32);
       const bad = await recordClient(address, room);
       bad.doc.transact(() => {
-        for (const [key, value] of Object.entries({ format: 1, seed, computers, host: "h" })) {
+        for (const [key, value] of Object.entries({ format: 2, seed, computers, host: INTRUDER })) {
           bad.meta.set(key, value);
         }
       });
@@ -418,6 +446,7 @@ async function main() {
     if (record) closeRecord(record);
     await close();
     await stopServer(server);
+    fs.rmSync(data, { recursive: true, force: true });
   }
 }
 

@@ -80,8 +80,10 @@ export function leaveShared() {
 
 export function setUpSharing() {
   shareButton.addEventListener("click", () => {
+    // The game on the screen goes on shared if nothing has been answered
+    // yet, with the computer traders chosen now.
     const fresh = current && !current.over && current.record.answers.length === 0;
-    openShared(null, fresh ? current.record : { seed: newSeed(), computers: chosenComputers() });
+    openShared(null, { seed: fresh ? current.record.seed : newSeed(), computers: chosenComputers() });
     term.focus();
   });
   document.getElementById("take-seat").addEventListener("click", () => {

@@ -1,0 +1,135 @@
+// What stands between a client's socket and the record engine: at most so
+// many sockets from one address; on each socket, binary messages only, all
+// for one room whose name is 32 hexadecimal digits; a handful of messages
+// before the engine has answered; presence (the provider's awareness) of
+// one client only and small; and no new request for the whole record while
+// the last one is still on its way to a client that does not read.
+// A socket that breaks a rule is closed with a code of its own; nothing a
+// client sends reaches the engine as an exception.
+"use strict";
+
+const { EventEmitter } = require("node:events");
+const decoding = require("lib0/decoding");
+
+const ROOM = /^[0-9a-f]{32}$/;
+const CLOSED = { code: 4405, reason: "message not allowed" };
+const SLOW = { code: 4408, reason: "not reading" };
+// Messages a client may send before the engine first writes to it.
+const EARLY_MESSAGES = 8;
+// A client may ask for the record again only once what was sent to it has
+// mostly left.
+const BACKLOG = 64 * 1024;
+const SYNC = 0;
+const SYNC_STEP_1 = 0;
+const AWARENESS = 1;
+const MOST_PRESENCE = 1024;
+
+// The room a message is for, whether it asks for the whole record, and the
+// client whose presence it carries (or undefined), or null for bytes that
+// are not a message of the record protocol or carry more than one small
+// presence.
+function readHeading(bytes) {
+  try {
+    const decoder = decoding.createDecoder(bytes);
+    const room = decoding.readVarString(decoder);
+    const type = decoding.readVarUint(decoder);
+    const asks = type === SYNC && decoding.hasContent(decoder) &&
+                 decoding.readVarUint(decoder) === SYNC_STEP_1;
+    let client;
+    if (type === AWARENESS) {
+      const presence = decoding.createDecoder(decoding.readVarUint8Array(decoder));
+      if (presence.arr.length > MOST_PRESENCE || decoding.readVarUint(presence) !== 1) return null;
+      client = decoding.readVarUint(presence);
+    }
+    return { room, asks, client };
+  } catch (error) {
+    return null;
+  }
+}
+
+// The socket as the engine sees it: the same calls, but only the messages
+// that pass reach it.
+class GuardedSocket extends EventEmitter {
+  constructor(socket) {
+    super();
+    this.socket = socket;
+    this.room = null;
+    this.early = 0;
+    this.answered = false;
+    socket.on("message", (data, isBinary) => this.receive(data, isBinary));
+    socket.on("close", (code, reason) => this.emit("close", code, reason));
+    socket.on("pong", () => this.emit("pong"));
+    // A broken frame, an oversized message: ws closes the socket itself.
+    socket.on("error", () => {});
+  }
+
+  receive(data, isBinary) {
+    const heading = isBinary ? readHeading(data) : null;
+    if (!heading || !ROOM.test(heading.room) || (this.room !== null && heading.room !== this.room)) {
+      this.close(CLOSED.code, CLOSED.reason);
+      return;
+    }
+    this.room = heading.room;
+    if (heading.client !== undefined) {
+      if (this.client !== undefined && heading.client !== this.client) {
+        this.close(CLOSED.code, CLOSED.reason);
+        return;
+      }
+      this.client = heading.client;
+    }
+    if (!this.answered && ++this.early > EARLY_MESSAGES) {
+      this.close(CLOSED.code, CLOSED.reason);
+      return;
+    }
+    if (heading.asks && this.socket.bufferedAmount > BACKLOG) {
+      this.close(SLOW.code, SLOW.reason);
+      return;
+    }
+    this.emit("message", new Uint8Array(data));
+  }
+
+  get readyState() {
+    return this.socket.readyState;
+  }
+
+  set binaryType(type) {
+    this.socket.binaryType = type;
+  }
+
+  send(message, callback) {
+    this.answered = true;
+    this.socket.send(message, callback);
+  }
+
+  ping() {
+    this.socket.ping();
+  }
+
+  close(code, reason) {
+    this.socket.close(code, reason);
+  }
+}
+
+// Counts the open sockets of each address.
+class AddressCount {
+  constructor(limit) {
+    this.limit = limit;
+    this.open = new Map();
+  }
+
+  // Whether address may open one more; if so it is counted until release.
+  take(address) {
+    const count = this.open.get(address) || 0;
+    if (count >= this.limit) return false;
+    this.open.set(address, count + 1);
+    return true;
+  }
+
+  release(address) {
+    const count = this.open.get(address) - 1;
+    if (count > 0) this.open.set(address, count);
+    else this.open.delete(address);
+  }
+}
+
+module.exports = { GuardedSocket, AddressCount, readHeading };

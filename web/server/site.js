@@ -1,0 +1,59 @@
+// The site's files over HTTP, by the static file package: GET and HEAD
+// only, no directory listings, nothing outside the site folder and no
+// symbolic link out of it (every path is resolved and must stay inside the
+// site's own real path). A path with a NUL, a control byte or a broken
+// percent-encoding is refused with 400 before it reaches the file system.
+"use strict";
+
+const fs = require("node:fs");
+const path = require("node:path");
+const handler = require("serve-handler");
+
+function badPath(url) {
+  let name;
+  try {
+    name = decodeURIComponent(new URL(url, "http://site").pathname);
+  } catch (error) {
+    return true;
+  }
+  return /[\x00-\x1f\x7f\\]/.test(name);
+}
+
+function siteServer(site) {
+  const root = fs.realpathSync(site);
+  const inside = (file) => file === root || file.startsWith(root + path.sep);
+  const config = {
+    public: root,
+    cleanUrls: false,
+    directoryListing: false,
+    symlinks: false,
+    rewrites: [{ source: "/", destination: "/index.html" }],
+    etag: true,
+    headers: [{ source: "**", headers: [{ key: "Cache-Control", value: "no-cache" }] }],
+  };
+  const methods = {
+    // Every file the package looks at is looked at by its real path: one
+    // that leads out of the site is not there.
+    lstat: async (file) => {
+      const real = await fs.promises.realpath(file);
+      if (!inside(real)) throw Object.assign(new Error("outside the site"), { code: "ENOENT" });
+      return fs.promises.lstat(real);
+    },
+  };
+  return (request, response) => {
+    if (request.method !== "GET" && request.method !== "HEAD") {
+      response.writeHead(405, { Allow: "GET, HEAD", Connection: "close" }).end();
+      return;
+    }
+    if (badPath(request.url)) {
+      response.writeHead(400).end();
+      return;
+    }
+    handler(request, response, config, methods).catch(() => {
+      if (!response.headersSent) response.writeHead(404);
+      response.end();
+    });
+  };
+}
+
+module.exports = { siteServer };
