@@ -131,7 +131,9 @@ class SharedGame {
 
   connect() {
     this.connected = false;
-    this.provider = new HocuspocusProvider({ url: serverAddress(), name: this.room, document: this.doc });
+    // No presence: who plays where is in the record itself.
+    this.provider = new HocuspocusProvider({ url: serverAddress(), name: this.room, document: this.doc,
+                                             awareness: null });
     const offline = () => {
       if (!this.connected) this.page.showConnection(NOTICES.offline);
     };
@@ -262,10 +264,10 @@ class SharedGame {
   }
 
   // The page that answers the question being asked, with the seats as
-  // given (as of an entry being judged, or now).
+  // given (as of an entry being judged, or now): seats hold people only,
+  // so a computer trader's pause is the host's.
   holderOf(question, seats) {
-    const turnOf = question ? question.turnOf : -1;
-    return (turnOf > this.setup.computers && seats.get(turnOf)) || this.setup.host;
+    return (question && seats.get(question.turnOf)) || this.setup.host;
   }
 
   mine() {

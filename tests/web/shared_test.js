@@ -84,11 +84,15 @@ function stopServer(server) {
 }
 
 // The record as a program other than the page sees it: a document of its
-// own, synced through the server.
-async function recordClient(address, room) {
+// own, synced through the server (address: http:// or ws://).
+async function recordClient(address, room, clientID) {
   const doc = new Y.Doc();
+  // A client number of the test's choosing orders this client's entries
+  // against another's given at the same place at once.
+  if (clientID !== undefined) doc.clientID = clientID;
   const provider = new HocuspocusProvider({ url: address.replace("http", "ws").replace(/\/$/, ""),
-                                            name: room, document: doc, WebSocketPolyfill: WebSocket });
+                                            name: room, document: doc, WebSocketPolyfill: WebSocket,
+                                            awareness: null });
   await new Promise((resolve) => provider.on("synced", resolve));
   const log = doc.getArray("log");
   // The answers of the log, as the page gave them.
@@ -450,7 +454,15 @@ async function main() {
   }
 }
 
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
-});
+module.exports = {
+  PAUSE, UNFIT, OFFLINE, site, freePort, startServer, stopServer, recordClient, closeRecord,
+  turnShown, connection, ownPlayers, seatChoices, takeSeat, sameScreen, ownerOf, answerFor, give,
+};
+
+// The shared game's other tests take the helpers above.
+if (require.main === module) {
+  main().catch((error) => {
+    console.error(error);
+    process.exit(1);
+  });
+}

@@ -19,7 +19,13 @@ const sharedView = {
   say,
   isSeed,
   isComputers,
-  startGame: (record, shared) => startGame(record, false, shared),
+  // A game played again from the record goes on where one that ended here
+  // left the keyboard on "new game": typing goes back to the terminal.
+  startGame: (record, shared) => {
+    const game = startGame(record, false, shared);
+    if (document.activeElement === document.getElementById("new-game")) term.focus();
+    return game;
+  },
   endReplay,
   editLine,
   echo: (game, text) => {
