@@ -129,24 +129,40 @@ class SharedGame {
     });
   }
 
-  connect() {
+  // ready: whether the game may start from the record as it stands (a
+  // game made here); otherwise it starts once the server's record has
+  // arrived or the server is found away, so that a page coming back draws
+  // the screen the others left once, not every screen on the way.
+  connect(ready) {
     this.connected = false;
-    // No presence: who plays where is in the record itself.
+    this.ready = ready;
+    // No presence: who plays where is in the record itself. A page asks
+    // for what it lacks every ten seconds, which also tells it that the
+    // connection still lives.
     this.provider = new HocuspocusProvider({ url: serverAddress(), name: this.room, document: this.doc,
-                                             awareness: null });
+                                             awareness: null, forceSyncInterval: 10000 });
     const offline = () => {
-      if (!this.connected) this.page.showConnection(NOTICES.offline);
+      if (this.connected) return;
+      this.page.showConnection(NOTICES.offline);
+      this.start();
     };
     this.provider.on("status", ({ status }) => {
       this.connected = status === "connected";
       if (this.connected) this.page.showConnection("");
       else if (status === "disconnected") offline();
     });
+    this.provider.on("synced", () => this.start());
     this.provider.on("close", ({ event }) => this.refused(event && event.code));
     this.offlineTimer = setTimeout(offline, 3000);
     this.meta.observe(() => this.begin());
     this.log.observe((event) => this.logChanged(event));
     if (!this.begin()) this.page.say(NOTICES.waiting);
+  }
+
+  start() {
+    if (this.ready) return;
+    this.ready = true;
+    this.begin();
   }
 
   disconnect() {
@@ -170,7 +186,7 @@ class SharedGame {
     this.newRecord(false);
     this.setup = null;
     this.game = null;
-    this.connect();
+    this.connect(false);
   }
 
   leave() {
@@ -183,7 +199,7 @@ class SharedGame {
   // The setup is read once: nothing written over it later counts.
   begin() {
     if (this.setup) return true;
-    if (!this.meta.has("format")) return false;
+    if (!this.ready || !this.meta.has("format")) return false;
     const setup = {
       format: this.meta.get("format"), seed: this.meta.get("seed"),
       computers: this.meta.get("computers"), host: this.meta.get("host"),
@@ -418,7 +434,7 @@ export function open(page, room, setup) {
   history.replaceState(null, "", `${location.pathname}${location.search}#${name}`);
   const shared = new SharedGame(page, name);
   if (!room) shared.create(setup.seed, setup.computers);
-  shared.connect();
+  shared.connect(!room);
   page.showLink(location.href);
   return shared;
 }

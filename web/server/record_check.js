@@ -3,8 +3,9 @@
 // only appends. It may write the game's setup once, into an empty record,
 // and append well-formed entries at the end of the log; it may not delete,
 // change or insert before anything, touch any other part of the document,
-// leave parts waiting for others it lacks, or grow the record beyond its
-// limit. A refused update closes its connection with REFUSED; the record
+// or grow the record beyond its limit. Parts that wait for others the
+// record lacks yet (a page's answer sent before the record it follows) are
+// held, and tried with the update that completes them. A refused update closes its connection with REFUSED; the record
 // and every other page go on untouched.
 "use strict";
 
@@ -75,7 +76,6 @@ function tryUpdate(copy, update) {
     copy.off("afterTransaction", onTransaction);
   }
   if (fault) return fault;
-  if (copy.store.pendingStructs || copy.store.pendingDs) return "parts that wait for others";
   if (!inserted.every((entry) => entryKind(entry) !== null)) return "an entry of no known kind";
   if (emptyBefore && game.size > 0 && !isSetupShape(game.toJSON())) return "a setup of no known shape";
   if (!emptyBefore || game.size > 0 || inserted.length === 0) return null;
