@@ -14,8 +14,11 @@ const decoding = require("lib0/decoding");
 const ROOM = /^[0-9a-f]{32}$/;
 const CLOSED = { code: 4405, reason: "message not allowed" };
 const SLOW = { code: 4408, reason: "not reading" };
-// Messages a client may send before the engine first writes to it.
+// Messages, and bytes, a client may send before the engine first writes to
+// it (the engine keeps them until the client is let in: a page sends a few
+// small ones).
 const EARLY_MESSAGES = 8;
+const EARLY_BYTES = 64 * 1024;
 // A client may ask for the record again only once what was sent to it has
 // mostly left.
 const BACKLOG = 64 * 1024;
@@ -55,6 +58,7 @@ class GuardedSocket extends EventEmitter {
     this.socket = socket;
     this.room = null;
     this.early = 0;
+    this.earlyBytes = 0;
     this.answered = false;
     socket.on("message", (data, isBinary) => this.receive(data, isBinary));
     socket.on("close", (code, reason) => this.emit("close", code, reason));
@@ -77,7 +81,8 @@ class GuardedSocket extends EventEmitter {
       }
       this.client = heading.client;
     }
-    if (!this.answered && ++this.early > EARLY_MESSAGES) {
+    if (!this.answered && (++this.early > EARLY_MESSAGES ||
+                           (this.earlyBytes += data.length) > EARLY_BYTES)) {
       this.close(CLOSED.code, CLOSED.reason);
       return;
     }
@@ -85,7 +90,9 @@ class GuardedSocket extends EventEmitter {
       this.close(SLOW.code, SLOW.reason);
       return;
     }
-    this.emit("message", new Uint8Array(data));
+    // The bytes as they came, not a copy: a message may be as large as a
+    // whole record.
+    this.emit("message", new Uint8Array(data.buffer, data.byteOffset, data.byteLength));
   }
 
   get readyState() {
