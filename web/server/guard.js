@@ -1,9 +1,10 @@
 // What stands between a client's socket and the record engine: at most so
 // many sockets from one address; on each socket, binary messages only, all
-// for one room whose name is 32 hexadecimal digits; a handful of messages
-// before the engine has answered; presence (the provider's awareness) of
-// one client only and small; and no new request for the whole record while
-// the last one is still on its way to a client that does not read.
+// for one room whose name is 32 hexadecimal digits; a handful of small
+// messages before the engine has answered; presence (the provider's
+// awareness) of one client only and small; and the whole record asked for
+// at most twice, never while the last one is still on its way to a client
+// that does not read.
 // A socket that breaks a rule is closed with a code of its own; nothing a
 // client sends reaches the engine as an exception.
 "use strict";
@@ -20,8 +21,10 @@ const SLOW = { code: 4408, reason: "not reading" };
 const EARLY_MESSAGES = 8;
 const EARLY_BYTES = 64 * 1024;
 // A client may ask for the record again only once what was sent to it has
-// mostly left.
+// mostly left, and at most twice on one socket (a page asks once, when it
+// connects): each answer may be a whole record.
 const BACKLOG = 64 * 1024;
+const MOST_ASKS = 2;
 const SYNC = 0;
 const SYNC_STEP_1 = 0;
 const AWARENESS = 1;
@@ -60,6 +63,7 @@ class GuardedSocket extends EventEmitter {
     this.early = 0;
     this.earlyBytes = 0;
     this.answered = false;
+    this.asks = 0;
     socket.on("message", (data, isBinary) => this.receive(data, isBinary));
     socket.on("close", (code, reason) => this.emit("close", code, reason));
     socket.on("pong", () => this.emit("pong"));
@@ -86,13 +90,11 @@ class GuardedSocket extends EventEmitter {
       this.close(CLOSED.code, CLOSED.reason);
       return;
     }
-    if (heading.asks && this.socket.bufferedAmount > BACKLOG) {
+    if (heading.asks && (++this.asks > MOST_ASKS || this.socket.bufferedAmount > BACKLOG)) {
       this.close(SLOW.code, SLOW.reason);
       return;
     }
-    // The bytes as they came, not a copy: a message may be as large as a
-    // whole record.
-    this.emit("message", new Uint8Array(data.buffer, data.byteOffset, data.byteLength));
+    this.emit("message", new Uint8Array(data));
   }
 
   get readyState() {
