@@ -1,9 +1,10 @@
 // What stands between a client's socket and the record engine: at most so
 // many sockets from one address; on each socket, binary messages only, all
-// for one room whose name is 32 hexadecimal digits; a handful of messages
-// before the engine has answered; presence (the provider's awareness) of
-// one client only and small; and no new request for the whole record while
-// the last one is still on its way to a client that does not read.
+// for one room whose name is 32 hexadecimal digits; a handful of small
+// messages before the engine has answered; presence (the provider's
+// awareness) of one client only and small; and the whole record asked for
+// at most once in a few seconds, never while the last one is still on its
+// way to a client that does not read.
 // A socket that breaks a rule is closed with a code of its own; nothing a
 // client sends reaches the engine as an exception.
 "use strict";
@@ -14,11 +15,16 @@ const decoding = require("lib0/decoding");
 const ROOM = /^[0-9a-f]{32}$/;
 const CLOSED = { code: 4405, reason: "message not allowed" };
 const SLOW = { code: 4408, reason: "not reading" };
-// Messages a client may send before the engine first writes to it.
+// Messages, and bytes, a client may send before the engine first writes to
+// it (the engine keeps them until the client is let in: a page sends a few
+// small ones).
 const EARLY_MESSAGES = 8;
+const EARLY_BYTES = 64 * 1024;
 // A client may ask for the record again only once what was sent to it has
-// mostly left.
+// mostly left, and a few seconds after it last asked (a page asks when it
+// connects and then every ten seconds): each answer may be a whole record.
 const BACKLOG = 64 * 1024;
+const ASK_INTERVAL = 4000;
 const SYNC = 0;
 const SYNC_STEP_1 = 0;
 const AWARENESS = 1;
@@ -55,7 +61,9 @@ class GuardedSocket extends EventEmitter {
     this.socket = socket;
     this.room = null;
     this.early = 0;
+    this.earlyBytes = 0;
     this.answered = false;
+    this.asked = -Infinity;
     socket.on("message", (data, isBinary) => this.receive(data, isBinary));
     socket.on("close", (code, reason) => this.emit("close", code, reason));
     socket.on("pong", () => this.emit("pong"));
@@ -77,13 +85,18 @@ class GuardedSocket extends EventEmitter {
       }
       this.client = heading.client;
     }
-    if (!this.answered && ++this.early > EARLY_MESSAGES) {
+    if (!this.answered && (++this.early > EARLY_MESSAGES ||
+                           (this.earlyBytes += data.length) > EARLY_BYTES)) {
       this.close(CLOSED.code, CLOSED.reason);
       return;
     }
-    if (heading.asks && this.socket.bufferedAmount > BACKLOG) {
-      this.close(SLOW.code, SLOW.reason);
-      return;
+    if (heading.asks) {
+      const now = Date.now();
+      if (now - this.asked < ASK_INTERVAL || this.socket.bufferedAmount > BACKLOG) {
+        this.close(SLOW.code, SLOW.reason);
+        return;
+      }
+      this.asked = now;
     }
     this.emit("message", new Uint8Array(data));
   }

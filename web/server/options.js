@@ -6,13 +6,15 @@
 const os = require("node:os");
 const path = require("node:path");
 
-// The largest record a real game makes is about 1.1 MB (1,000 rounds of four
-// people, every answer from another page); a room takes four times that,
-// and one message may carry a whole record (a page that rejoins a server
-// which lost its copy sends everything at once).
+// A real game of 1,000 rounds of four people, each on a page of their own,
+// makes 10,351 entries: its pages send 688,386 bytes of updates, and the
+// record as one update is 528,604 bytes (bench/record_size.js). A room
+// takes three times what that game sends, and one message a whole record
+// (a page that rejoins a server which lost its copy sends everything at
+// once) and a margin. At most so many connections come from one address.
 const LIMITS = {
-  record: 4 * 1024 * 1024,
-  message: 4 * 1024 * 1024 + 64 * 1024,
+  record: 2 * 1024 * 1024,
+  message: 2 * 1024 * 1024 + 64 * 1024,
   connections: 32,
 };
 
