@@ -131,22 +131,47 @@ function main() {
     assert.equal(typeof check(start, updateOf(start, change)), "string", `${name} is refused`);
   }
 
-  // Updates that are no update, or wait for parts never sent.
+  // Updates that are no update.
   const append = updateOf(base, push({ a: "1", p: HOST, n: 2 }));
   assert.equal(typeof check(base, append.subarray(0, append.length - 3)), "string", "a truncated update");
   assert.equal(typeof check(base, new Uint8Array([0xff, 0xff, 0xff, 0xff, 0x0f])), "string", "garbage");
+
+  // An update that waits for a part still on its way is held, and tried
+  // with the update that completes it: the two pass together when they
+  // only append; when the held part does more, the one or the other is
+  // refused.
+  for (const [name, second, passes] of [
+    ["an answer after one still on its way", push({ a: "2", p: HOST, n: 3 }), true],
+    ["the answer still on its way deleted", (page) => page.getArray("log").delete(2, 1), false],
+    ["an earlier entry deleted", (page) => page.getArray("log").delete(0, 1), false],
+    ["an entry inserted between the answer still on its way and the record's last",
+     (page) => page.getArray("log").insert(2, [{ a: "2", p: HOST, n: 2 }]), true],
+    ["an answer after one still on its way and an insert at the start", (page) => page.transact(() => {
+      page.getArray("log").push([{ a: "2", p: HOST, n: 3 }]);
+      page.getArray("log").insert(0, [{ a: "0", p: HOST, n: 0 }]);
+    }), false],
+  ]) {
+    const page = new Y.Doc();
+    Y.applyUpdate(page, Y.encodeStateAsUpdate(base));
+    const before = Y.encodeStateVector(page);
+    page.getArray("log").push([{ a: "1", p: HOST, n: 2 }]);
+    const middle = Y.encodeStateVector(page);
+    second(page);
+    const copy = new Y.Doc({ gc: false });
+    Y.applyUpdate(copy, Y.encodeStateAsUpdate(base));
+    const held = tryUpdate(copy, Y.encodeStateAsUpdate(page, middle));
+    const completing = held === null ? tryUpdate(copy, Y.encodeStateAsUpdate(page, before)) : held;
+    if (passes) assert.deepEqual([held, completing], [null, null], `${name}: passes`);
+    else assert.equal(typeof completing, "string", `${name}: refused`);
+  }
+  // An update from a page that missed an entry of another page still only
+  // appends once that entry is in: the check goes by the record it has.
   const page = new Y.Doc();
   Y.applyUpdate(page, Y.encodeStateAsUpdate(base));
   page.getArray("log").push([{ a: "1", p: HOST, n: 2 }]);
-  const middle = Y.encodeStateVector(page);
-  page.getArray("log").push([{ a: "2", p: HOST, n: 3 }]);
-  const later = Y.encodeStateAsUpdate(page, middle);
-  assert.equal(check(base, later), "parts that wait for others", "an update after one never sent");
-  // An update from a page that missed an entry of another page still only
-  // appends once that entry is in: the check goes by the record it has.
   assert.equal(check(base, Y.encodeStateAsUpdate(page)), null, "a page's whole record, once more, passes");
 
-  console.log(`record check: ${passing.length} appends pass, ${refused.length + 3} updates are refused`);
+  console.log(`record check: ${passing.length} appends pass, ${refused.length + 5} updates are refused`);
 }
 
 main();
