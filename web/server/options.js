@@ -9,13 +9,15 @@ const path = require("node:path");
 // A real game of 1,000 rounds of four people, each on a page of their own,
 // makes 10,351 entries: its pages send 688,386 bytes of updates, and the
 // record as one update is 528,604 bytes (bench/record_size.js). A room
-// takes three times what that game sends, and one message a whole record
-// (a page that rejoins a server which lost its copy sends everything at
-// once) and a margin. At most so many connections come from one address.
+// takes more than twice what that game sends, and one message a whole
+// record (a page that rejoins a server which lost its copy sends everything
+// at once) and a margin; a full room costs the server some 35 MiB while it
+// is open. At most so many connections come from one address (a household's
+// devices and tabs).
 const LIMITS = {
-  record: 2 * 1024 * 1024,
-  message: 2 * 1024 * 1024 + 64 * 1024,
-  connections: 32,
+  record: 1536 * 1024,
+  message: 1536 * 1024 + 64 * 1024,
+  connections: 16,
 };
 
 function defaultData() {
