@@ -131,7 +131,7 @@ class SharedGame {
 
   connect() {
     this.connected = false;
-    this.provider = new HocuspocusProvider({ url: serverAddress(), name: this.room, document: this.doc });
+    this.provider = new HocuspocusProvider({ url: `${serverAddress()}/?room=${this.room}`, name: this.room, document: this.doc });
     const offline = () => {
       if (!this.connected) this.page.showConnection(NOTICES.offline);
     };

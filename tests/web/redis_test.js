@@ -58,7 +58,7 @@ async function main() {
     const record = await watch(first, room);
     const given = record.answers().length;
     await play(pages, 14);
-    assert.equal(record.answers().length, given + 14);
+    assert.equal(await waitFor(() => record.answers().length, given + 14), given + 14);
     // The host's page and the two on the second process all answered.
     assert.equal(new Set(record.answers().slice(given).map((entry) => entry.p)).size, 3);
     const onSecondRecord = await watch(second, room);
@@ -85,7 +85,7 @@ async function main() {
     for (const page of [eino, kaisa]) assert.equal(await waitFor(() => connection(page), ""), "");
     const everyPage = [...pages, watcher];
     assert.equal(await sameScreen(everyPage), alone);
-    assert.equal(record.answers().length, answersBefore + 1);
+    assert.equal(await waitFor(() => record.answers().length, answersBefore + 1), answersBefore + 1);
     const last = await play(everyPage, 6);
 
     trace("both processes and Redis killed and started again");
