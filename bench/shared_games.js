@@ -33,7 +33,14 @@ const { temporaryFolder, startRedis, startServe, stop } = require("../tests/web/
 const webRequire = createRequire(path.join(__dirname, "..", "web", "package.json"));
 const Y = webRequire("yjs");
 const { HocuspocusProvider } = webRequire("@hocuspocus/provider");
-const WebSocket = webRequire("ws");
+// A socket closed while it still connects reports an error the provider
+// does not listen for; here it is one more page gone, not the run's end.
+class WebSocket extends webRequire("ws") {
+  constructor(...args) {
+    super(...args);
+    this.on("error", () => {});
+  }
+}
 
 // What players type: menu numbers, sums, empty lines, keys at a pause.
 const ANSWERS = ["1", "", null, "3", "150", "", "2", null, "12", "L"];
@@ -104,9 +111,14 @@ class Page {
     this.id = hex(32);
     this.doc = new Y.Doc();
     this.log = this.doc.getArray("log");
-    this.provider = new HocuspocusProvider({ url, name: game.room, document: this.doc,
+    // No presence: the pages of the game share only the record.
+    this.provider = new HocuspocusProvider({ url, name: game.room, document: this.doc, awareness: null,
                                              WebSocketPolyfill: WebSocket });
     this.synced = new Promise((resolve) => this.provider.on("synced", resolve));
+    this.provider.on("close", ({ event }) => {
+      const code = event && event.code;
+      game.bench.closed[code] = (game.bench.closed[code] || 0) + 1;
+    });
     this.waiting = null;
     // Every entry that arrives from another page is timed against the
     // moment its page appended it.
@@ -166,13 +178,22 @@ class Game {
       await page.reached(length);
       page.append({ a: ANSWERS[given % ANSWERS.length], p: page.id, n: length });
     }
+    this.given = answers;
     await Promise.all(this.pages.map((page) => page.reached(this.pages.length + answers)));
   }
 
-  // One answer from the page whose turn it is.
+  // One answer from the page whose turn it is, once it has every answer
+  // before it (a page answers the question it sees); a page still behind
+  // lets this turn pass.
   play() {
-    const page = this.pages[this.turn++ % this.pages.length];
-    const n = page.log.length;
+    const page = this.pages[this.turn % this.pages.length];
+    const n = this.pages.length + this.given;
+    if (page.log.length < n) {
+      ++this.bench.passed;
+      return;
+    }
+    ++this.turn;
+    ++this.given;
     this.sentAt.set(n, performance.now());
     ++this.bench.sent;
     page.append({ a: ANSWERS[n % ANSWERS.length], p: page.id, n });
@@ -217,7 +238,7 @@ async function measure(options, setup, count, site) {
   const running = await startSetup(setup, site, 100000);
   const pids = running.servers.map((server) => server.child.pid);
   const redisPid = running.redis && running.redis.child.pid;
-  const bench = { samples: [], sent: 0, measuring: false };
+  const bench = { samples: [], sent: 0, passed: 0, measuring: false, closed: {} };
   const games = [];
   const sum = (values) => values.reduce((total, value) => total + value, 0);
   const serverKiB = () => sum(pids.map(residentKiB));
@@ -239,11 +260,13 @@ async function measure(options, setup, count, site) {
       }
       games.push(...slice);
       await Promise.all(slice.flatMap((game) => game.pages.map((page) => page.synced)));
+      if (process.env.TRACE) console.error(first, (performance.now() - openStart) / 1000, JSON.stringify(bench.closed));
     }
     const openSeconds = (performance.now() - openStart) / 1000;
     const seedStart = performance.now();
     await Promise.all(games.map((game) => game.seed(options.answers)));
     const seedSeconds = (performance.now() - seedStart) / 1000;
+    if (process.env.TRACE) console.error("seeded", JSON.stringify(bench.closed));
     await sleep(2000);
     const open = { server: serverKiB(), redis: redisPid ? residentKiB(redisPid) : 0 };
 
@@ -267,6 +290,7 @@ async function measure(options, setup, count, site) {
     const drain = Date.now() + 10000;
     while (bench.samples.length < expected && Date.now() < drain) await sleep(20);
     bench.measuring = false;
+    if (process.env.TRACE) console.error("played", JSON.stringify(bench.closed));
     const sorted = Float64Array.from(bench.samples).sort();
     const quantile = (q) => (sorted.length ? sorted[Math.min(sorted.length - 1, Math.ceil(q * sorted.length) - 1)]
                                             : NaN);
@@ -276,9 +300,12 @@ async function measure(options, setup, count, site) {
       serverKiB: open.server, perGameKiB: (open.server - idle.server) / count,
       redisKiB: open.redis, redisPerGameKiB: (open.redis - idle.redis) / count,
       serverCpu: percent(after.server - before.server), redisCpu: percent(after.redis - before.redis),
-      sent: bench.sent, missing: expected - sorted.length, median: quantile(0.5), p95: quantile(0.95),
+      sent: bench.sent, passed: bench.passed, closed: bench.closed, missing: expected - sorted.length, median: quantile(0.5), p95: quantile(0.95),
       recordBytes: Y.encodeStateAsUpdate(games[0].pages[0].doc).length,
     };
+  } catch (error) {
+    process.stderr.write(`${error.stack}\n`);
+    throw error;
   } finally {
     for (const game of games) game.close();
     await sleep(200);
@@ -344,6 +371,8 @@ async function main() {
         results.push(result);
         process.stderr.write(`opened in ${result.openSeconds.toFixed(1)} s, seeded in ` +
           `${result.seedSeconds.toFixed(1)} s (record ${result.recordBytes} bytes), ${result.sent} answers played` +
+          (result.passed ? `, ${result.passed} turns passed by a page still behind` : "") +
+          (Object.keys(result.closed).length ? `, connections closed: ${JSON.stringify(result.closed)}` : "") +
           (result.missing ? `, ${result.missing} arrivals missing` : "") + "\n");
       }
     }
