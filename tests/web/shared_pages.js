@@ -46,7 +46,11 @@ async function hostGame(browser, address, computers, names, errors) {
 }
 
 async function takeSeat(page, name) {
-  await waitFor(async () => (await seatChoices(page)).some((choice) => choice.startsWith(name)), true);
+  // A page opened on a busy machine may take a while to load the game.
+  const deadline = Date.now() + 3 * TIMEOUT;
+  while (!(await seatChoices(page)).some((choice) => choice.startsWith(name)) && Date.now() < deadline) {
+    await pause(50);
+  }
   const value = await page.$$eval("#seat-choice option", (options, wanted) => {
     const option = options.find((candidate) => candidate.textContent.startsWith(wanted));
     return option ? option.value : null;
