@@ -9,9 +9,9 @@
 //   both, so that every answer crosses Redis.
 // For each setup and number of games, the pages (record clients in this
 // process: a document and the record engine's provider each, as a browser
-// page has) open their games, write the setup and seat claims and a number
-// of answers as a played game does, then every game appends one answer
-// every couple of seconds, from its pages in turn. Measured: resident
+// page has, without presence) open their games, write the setup and seat
+// claims and a number of answers as a played game does, then every game
+// appends one answer every couple of seconds, from its pages in turn. Measured: resident
 // memory of the servers (and Redis) before and after the games opened,
 // their CPU time over the played window, and the time from an answer
 // appended on one page to its arrival on every other page of the game.
