@@ -56,7 +56,8 @@ function parseArguments(argv) {
     const [name, given] = argv[i].split(/=(.*)/s);
     const value = given !== undefined ? given : argv[++i];
     if (name === "--help") {
-      process.stdout.write(fs.readFileSync(__filename, "utf8").split("\n").slice(1, 24)
+      const lines = fs.readFileSync(__filename, "utf8").split("\n");
+      process.stdout.write(lines.slice(1, lines.findIndex((line) => !line.startsWith("//") && line !== lines[0]))
         .map((line) => line.replace(/^\/\/ ?/, "")).join("\n") + "\n");
       process.exit(0);
     }
