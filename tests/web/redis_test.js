@@ -77,7 +77,9 @@ async function main() {
     for (const page of [eino, kaisa]) assert.equal(await waitFor(() => connection(page), OFFLINE), OFFLINE);
     await give(owner, answerFor(before));
     await waitFor(async () => (await screenOf(owner)) !== before, true);
-    const alone = await screenOf(owner);
+    // Computer traders play on after the answer: the screen it leads to is
+    // the one that stays.
+    const alone = await sameScreen([owner]);
     // A page pointed at the first process sees the game as the host does.
     const watcher = await openDevice(browser, `${first.address}#${room}`, errors);
     assert.equal(await sameScreen([host, watcher]), before);
