@@ -138,9 +138,11 @@ class SharedGame {
     this.ready = ready;
     // No presence: who plays where is in the record itself. A page asks
     // for what it lacks every ten seconds, which also tells it that the
-    // connection still lives.
-    this.provider = new HocuspocusProvider({ url: serverAddress(), name: this.room, document: this.doc,
-                                             awareness: null, forceSyncInterval: 10000 });
+    // connection still lives. The address names the room, a key by which a
+    // balancer keeps a room on one process.
+    this.provider = new HocuspocusProvider({ url: `${serverAddress()}/?room=${this.room}`, name: this.room,
+                                             document: this.doc, awareness: null,
+                                             forceSyncInterval: 10000 });
     const offline = () => {
       if (this.connected) return;
       this.page.showConnection(NOTICES.offline);

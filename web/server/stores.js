@@ -95,10 +95,14 @@ class RedisStore {
     this.redis = client;
     this.redis.defineCommand("replaceHead", {
       numberOfKeys: 1,
+      // A list trimmed to nothing is deleted with its expiry: the merged
+      // list keeps the time it had left.
       lua: `if redis.call("LLEN", KEYS[1]) >= tonumber(ARGV[1])
               and redis.call("LINDEX", KEYS[1], 0) == ARGV[2] then
+              local left = redis.call("PTTL", KEYS[1])
               redis.call("LTRIM", KEYS[1], ARGV[1], -1)
               redis.call("LPUSH", KEYS[1], ARGV[3])
+              if left > 0 then redis.call("PEXPIRE", KEYS[1], left) end
             end`,
     });
     this.keep = keepDays * DAY;
@@ -141,17 +145,38 @@ const report = (what) => (error) => console.error(`serve.js: ${what}: ${error.me
 
 // The extension that loads each room from the store and appends each update
 // a page sent (updates relayed from other processes are stored by the
-// process their page sent them to).
+// process their page sent them to). A room whose write failed (the store
+// away for a while) writes its whole record next time, at its next change
+// or when the engine stores it, so the store never keeps a record with a
+// hole that every later update would wait on.
 function storage(store, isFromPage) {
+  const behind = new Set();
+  const write = async (documentName, update) => {
+    try {
+      await store.append(documentName, update);
+    } catch (error) {
+      behind.add(documentName);
+      report(`storing ${documentName}`)(error);
+    }
+  };
+  const catchUp = (documentName, document) => {
+    behind.delete(documentName);
+    return write(documentName, Y.encodeStateAsUpdate(document));
+  };
   return {
     async onLoadDocument({ document, documentName }) {
       for (const update of await store.load(documentName)) Y.applyUpdate(document, update);
     },
-    async onChange({ documentName, update, transactionOrigin }) {
+    async onChange({ document, documentName, update, transactionOrigin }) {
       if (!isFromPage(transactionOrigin)) return;
-      await store.append(documentName, update).catch(report(`storing ${documentName}`));
+      if (behind.has(documentName)) await catchUp(documentName, document);
+      else await write(documentName, update);
+    },
+    async onStoreDocument({ document, documentName }) {
+      if (behind.has(documentName)) await catchUp(documentName, document);
     },
     async afterUnloadDocument({ documentName }) {
+      behind.delete(documentName);
       store.unloaded(documentName);
     },
   };
