@@ -310,10 +310,12 @@ async function waitFor(check, what, timeout = 10000) {
 }
 
 // A game made by one client and played by it and a second one; each sees
-// the other's entries.
+// the other's entries. Both send presence, as a provider does by default:
+// the server drops it unread and closes neither.
 async function playGame(port) {
   const room = roomName();
   const host = await providerClient(port, room);
+  const closes = [];
   host.doc.transact(() => {
     host.game.set("format", 2);
     host.game.set("seed", 12345);
@@ -322,6 +324,10 @@ async function playGame(port) {
   });
   host.log.push([{ a: "Aino", p: host.me, n: 0 }]);
   const guest = await providerClient(port, room);
+  for (const client of [host, guest]) {
+    client.provider.on("close", ({ event }) => closes.push(event.code));
+    client.provider.setAwarenessField("name", client.me.repeat(64));
+  }
   await waitFor(() => guest.log.length === 1 && guest.game.get("host") === host.me, "the guest to see the game");
   guest.log.push([{ s: 1, p: guest.me }]);
   await waitFor(() => host.log.length === 2, "the host to see the claim");
@@ -332,6 +338,8 @@ async function playGame(port) {
     await waitFor(() => to.log.length === wanted, `answer ${i} to arrive`);
   }
   assert.deepEqual(guest.log.toJSON(), host.log.toJSON());
+  assert.deepEqual(closes, [], "a client sending presence was closed");
+  for (const client of [host, guest]) assert.equal(client.provider.awareness.getStates().size, 1);
   host.provider.destroy();
   guest.provider.destroy();
   return room;

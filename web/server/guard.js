@@ -1,10 +1,11 @@
 // What stands between a client's socket and the record engine: at most so
 // many sockets from one address; on each socket, binary messages only, all
 // for one room whose name is 32 hexadecimal digits; a handful of small
-// messages before the engine has answered; presence (the provider's
-// awareness) of one client only and small; and the whole record asked for
-// at most once in a few seconds, never while the last one is still on its
-// way to a client that does not read.
+// messages before the engine has answered; no presence (the provider's
+// awareness: the pages keep who plays where in the record, and presence is
+// state a client could grow without bound, so it is dropped unread); and
+// the whole record asked for at most once in a few seconds, never while the
+// last one is still on its way to a client that does not read.
 // A socket that breaks a rule is closed with a code of its own; nothing a
 // client sends reaches the engine as an exception.
 "use strict";
@@ -28,12 +29,10 @@ const ASK_INTERVAL = 4000;
 const SYNC = 0;
 const SYNC_STEP_1 = 0;
 const AWARENESS = 1;
-const MOST_PRESENCE = 1024;
 
-// The room a message is for, whether it asks for the whole record, and the
-// client whose presence it carries (or undefined), or null for bytes that
-// are not a message of the record protocol or carry more than one small
-// presence.
+// The room a message is for, whether it asks for the whole record and
+// whether it is presence, or null for bytes that are not a message of the
+// record protocol.
 function readHeading(bytes) {
   try {
     const decoder = decoding.createDecoder(bytes);
@@ -41,13 +40,7 @@ function readHeading(bytes) {
     const type = decoding.readVarUint(decoder);
     const asks = type === SYNC && decoding.hasContent(decoder) &&
                  decoding.readVarUint(decoder) === SYNC_STEP_1;
-    let client;
-    if (type === AWARENESS) {
-      const presence = decoding.createDecoder(decoding.readVarUint8Array(decoder));
-      if (presence.arr.length > MOST_PRESENCE || decoding.readVarUint(presence) !== 1) return null;
-      client = decoding.readVarUint(presence);
-    }
-    return { room, asks, client };
+    return { room, asks, presence: type === AWARENESS };
   } catch (error) {
     return null;
   }
@@ -78,13 +71,6 @@ class GuardedSocket extends EventEmitter {
       return;
     }
     this.room = heading.room;
-    if (heading.client !== undefined) {
-      if (this.client !== undefined && heading.client !== this.client) {
-        this.close(CLOSED.code, CLOSED.reason);
-        return;
-      }
-      this.client = heading.client;
-    }
     if (!this.answered && (++this.early > EARLY_MESSAGES ||
                            (this.earlyBytes += data.length) > EARLY_BYTES)) {
       this.close(CLOSED.code, CLOSED.reason);
@@ -98,6 +84,7 @@ class GuardedSocket extends EventEmitter {
       }
       this.asked = now;
     }
+    if (heading.presence) return;
     this.emit("message", new Uint8Array(data));
   }
 

@@ -20,7 +20,6 @@ const NOT_ALLOWED = { code: 4405, reason: "message not allowed" };
 
 // Message types of the record protocol, as the provider writes them.
 const SYNC = 0;
-const AWARENESS = 1;
 const AUTH = 2;
 const QUERY_AWARENESS = 3;
 const CLOSE = 7;
@@ -127,7 +126,7 @@ function recordCheck({ recordLimit }) {
         const decoder = decoding.createDecoder(message);
         decoding.readVarString(decoder);
         const type = decoding.readVarUint(decoder);
-        if (type === AUTH || type === AWARENESS || type === QUERY_AWARENESS || type === CLOSE) return;
+        if (type === AUTH || type === QUERY_AWARENESS || type === CLOSE) return;
         if (type !== SYNC) throw new Refusal(NOT_ALLOWED);
         const step = decoding.readVarUint(decoder);
         if (step !== SYNC_STEP_2 && step !== SYNC_UPDATE) return;
