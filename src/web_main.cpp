@@ -1,7 +1,7 @@
 // The game on its web page: the page's terminal, and the arguments the page
 // gives: the seed first (drawn from the clock for a new game, recorded for a
 // game it continues), then "--computers N" for the computer traders seated
-// before the people. The page checks what it passes; should an argument
+// before the people and "--strength LEVEL" for how well they play. The page checks what it passes; should an argument
 // still not be understood, the game says so on the browser's console and is
 // played without computer traders, seeded by the first argument as before
 // the traders came, rather than not at all.
@@ -22,11 +22,13 @@ int main(int argc, char** argv) {
   const auto parsed =
       rerizev::parseCommandLine({argv + 1, argv + argc}, rerizev::SeedArgument::Accepted);
   std::size_t computers = parsed.line.computers;
+  rerizev::Strength strength = parsed.line.strength;
   std::optional<std::uint32_t> seed = parsed.line.seed;
   if (parsed.error) {
     const std::string warning = "rerizev: " + *parsed.error + "; no computer traders";
     emscripten_console_warn(warning.c_str());
     computers = 0;
+    strength = rerizev::Strength::Normal;
     seed = argc > 1 ? rerizev::parseSeed(argv[1]) : std::nullopt;
   }
   if (seed) rerizev::seedRandom(*seed);
@@ -35,7 +37,7 @@ int main(int argc, char** argv) {
   rerizev::WebOutput output;
   rerizev::Console console(input, output, terminal);
   const int status =
-      rerizev::runGame(console, {.computers = rerizev::computerTraders(computers)});
+      rerizev::runGame(console, {.computers = rerizev::computerTraders(computers, strength)});
   rerizev::announceGameOver();
   return status;
 }

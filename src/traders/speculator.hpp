@@ -21,6 +21,8 @@ namespace rerizev {
 
 class Speculator final : public Strategy {
  public:
+  explicit Speculator(Strength strength = Strength::Normal) : strength_(strength) {}
+
   std::string answer(const Question& question, const TraderView& view) override;
 
   // Another player's row of the standings as its last turn left it.
@@ -54,6 +56,7 @@ class Speculator final : public Strategy {
  private:
   void rememberGift(const TurnPlan& plan, const TraderView& view);
 
+  Strength strength_;
   Memory memory_;
 };
 
