@@ -330,7 +330,7 @@ int main(int argc, char** argv) {
       "| Table | Games | Seeds | Won | All removed | Failed (cap) | Rounds "
       "(median) | Rounds (max) | Won by seat 1 |\n"
       "| --- | ---: | --- | ---: | ---: | ---: | ---: | ---: | ---: |\n");
-  for (std::uint32_t traders = 2; traders <= 4; ++traders) {
+  for (std::uint32_t traders = 2; traders <= (std::getenv("QUICK") ? 1u : 4u); ++traders) {
     selfPlay(traders, seeds, times, debts);
   }
 

@@ -116,7 +116,10 @@ std::string ComputerTraders::answerForTrader(const Question& question,
   if (question.topic == Topic::Menu && menusInTurn_ > kMostMenusInTurn) return "1";
   const Player* self = playerWithId(game_, trader);
   if (refusals_ == 0 && self != nullptr) {
-    return strategies_[trader - 1]->answer(question, TraderView(game_, *self));
+    const bool buying = question.topic == Topic::BuyKind || question.topic == Topic::BuyCount;
+    const TraderView view(game_, *self,
+                          buying ? TraderView::BuyList::Shown : TraderView::BuyList::Hidden);
+    return strategies_[trader - 1]->answer(question, view);
   }
   // Refused: the answers from the smallest up, which reaches a valid one
   // (the menu's first entry always ends the turn).

@@ -507,6 +507,31 @@ TEST(ComputerTraders, ThePeopleKeepTheTableOnceEveryPersonIsRemoved) {
   EXPECT_EQ(played.turns, 6u);  // three in round 1, the removal, two in round 2
 }
 
+// Buys one unit of the first kind listed, noting whether its view showed
+// the buy list at each question.
+class BuyListWatcher final : public Strategy {
+ public:
+  explicit BuyListWatcher(std::vector<std::pair<Topic, bool>>& seen) : seen_(seen) {}
+  std::string answer(const Question& question, const TraderView& view) override {
+    seen_.emplace_back(question.topic, view.offer().has_value());
+    return question.topic == Topic::Menu ? "2" : "1";
+  }
+
+ private:
+  std::vector<std::pair<Topic, bool>>& seen_;
+};
+
+// The buy list is in a trader's view only once the game has shown it.
+TEST(ComputerTraders, ShowTheBuyListOnlyOnceTheGameHasShownIt) {
+  std::vector<std::pair<Topic, bool>> seen;
+  play("\n", seats(std::make_unique<BuyListWatcher>(seen)), 3);
+  const std::vector<std::pair<Topic, bool>> expected = {
+      {Topic::Menu, false},    {Topic::BuyKind, true}, {Topic::BuyCount, true},
+      {Topic::Menu, false},    {Topic::BuyKind, true}, {Topic::BuyCount, true},
+      {Topic::Menu, false},    {Topic::BuyKind, true}, {Topic::BuyCount, true}};
+  EXPECT_EQ(seen, expected);
+}
+
 std::string readTranscriptFile(const std::string& name) {
   std::ifstream file(std::string(RERIZEV_TRANSCRIPTS_DIR) + "/setup/defaults/" + name,
                      std::ios::binary);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -87,7 +88,7 @@ Question questionFor(Topic topic, const TraderView& view) {
       most = 7;
       break;
     case Topic::BuyKind:
-      most = static_cast<std::uint32_t>(view.offer().size());
+      most = static_cast<std::uint32_t>(view.offer().value().size());
       break;
     case Topic::SellKind:
       most = static_cast<std::uint32_t>(view.holdings().size());
@@ -118,9 +119,11 @@ class SpeculatorPositions : public ::testing::TestWithParam<Position> {};
 TEST_P(SpeculatorPositions, AnswersAsTheRightMoveRequires) {
   const Position& position = GetParam();
   const Game game = buildPosition(position);
-  const TraderView view(game, game.players[0]);
   Speculator speculator;
   for (const Step& step : position.steps) {
+    const bool buying = step.topic == Topic::BuyKind || step.topic == Topic::BuyCount;
+    const TraderView view(game, game.players[0],
+                          buying ? TraderView::BuyList::Shown : TraderView::BuyList::Hidden);
     const std::string given = speculator.answer(questionFor(step.topic, view), view);
     if (step.never) {
       EXPECT_NE(given, step.answer) << "topic " << static_cast<int>(step.topic);
@@ -222,6 +225,42 @@ INSTANTIATE_TEST_SUITE_P(
                  .steps = {{Topic::Menu, "6", true}},
                  .others = {999}}),
     [](const ::testing::TestParamInfo<Position>& info) { return info.param.name; });
+
+// The screens show the same in both games: the market table's units and
+// prices, and the other player's row of the standings (ten units worth
+// 100 €). Only the buy list, not yet shown at the menu, differs: in one
+// the other player holds every Kampa, in the other every Pallo. The menu
+// choice is the same; the list then decides what is bought.
+TEST(SpeculatorFairness, ChoosesAtTheMenuWithoutTheBuyList) {
+  const Position shown{.name = "",
+                       .money = 50,
+                       .debt = 0,
+                       .kinds = {{"Pallo", 1, 100, 10, 10}, {"Kampa", 1, 10, 10, 10}},
+                       .steps = {},
+                       .others = {999}};
+  struct Case {
+    std::string heldByTheOther;
+    std::string kind;   // the answer to the buy list
+    std::string count;  // and to the count
+  };
+  const Case cases[] = {{"Kampa", "1", "5"}, {"Pallo", "1", "1"}};
+  std::vector<std::string> menuChoices;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.heldByTheOther);
+    Game game = buildPosition(shown);
+    const std::uint32_t held = *game.findKind(c.heldByTheOther);
+    for (int i = 0; i < 10; ++i) game.buyFirstMarketUnit(held, 2);
+    Speculator speculator;
+    const TraderView atMenu(game, game.players[0]);
+    EXPECT_FALSE(atMenu.offer().has_value());
+    menuChoices.push_back(speculator.answer(questionFor(Topic::Menu, atMenu), atMenu));
+    const TraderView listed(game, game.players[0], TraderView::BuyList::Shown);
+    ASSERT_EQ(listed.offer()->size(), 1u);
+    EXPECT_EQ(speculator.answer(questionFor(Topic::BuyKind, listed), listed), c.kind);
+    EXPECT_EQ(speculator.answer(questionFor(Topic::BuyCount, listed), listed), c.count);
+  }
+  EXPECT_EQ(menuChoices, (std::vector<std::string>{"2", "2"}));
+}
 
 // Only computer traders at the table: every game must end, with a winner or
 // with every player removed, well before the cap. Two careful traders who
