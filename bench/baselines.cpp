@@ -15,7 +15,17 @@ bool aboveMiddle(const TraderView::MarketRow& row) {
   return std::uint64_t{row.price} * 2 > std::uint64_t{row.floor} + row.ceiling;
 }
 
-TurnPlan plainPlan(const TraderView& view) {
+// The market table: every kind's units and price.
+std::vector<std::uint32_t> marketTable(const TraderView& view) {
+  std::vector<std::uint32_t> table;
+  for (std::uint32_t kind = 0; kind < view.kindCount(); ++kind) {
+    table.push_back(view.kind(kind).units);
+    table.push_back(view.kind(kind).price);
+  }
+  return table;
+}
+
+TurnPlan plainPlan(const TraderView& view, bool buys) {
   if (view.debt() > 0 && view.money() > 0) {
     return {.move = Move::Repay, .amount = std::min(view.debt(), view.money())};
   }
@@ -32,7 +42,7 @@ TurnPlan plainPlan(const TraderView& view) {
       sale = TurnPlan{.move = Move::Sell, .kind = owned.kind, .count = count};
     }
   }
-  if (sale) return *sale;
+  if (sale || !buys) return sale.value_or(TurnPlan{});
   // The affordable kind lowest in its range, as many units as allowed.
   std::optional<TurnPlan> purchase;
   double lowest = 2.0;
@@ -54,7 +64,7 @@ TurnPlan plainPlan(const TraderView& view) {
 // Once the buy list is on the screen: the plan, or, when the list lacks
 // what the menu's choice counted on, one unit of the cheapest kind listed.
 TurnPlan plainPurchase(const TraderView& view) {
-  const TurnPlan plan = plainPlan(view);
+  const TurnPlan plan = plainPlan(view, true);
   if (plan.move == Move::Buy) return plan;
   TurnPlan cheapest{.move = Move::Buy, .count = 1};
   std::uint32_t lowest = UINT32_MAX;
@@ -102,7 +112,11 @@ std::string RandomAnswers::answer(const Question& question, const TraderView& vi
 
 std::string PlainStrategy::answer(const Question& question, const TraderView& view) {
   const bool buying = question.topic == Topic::BuyKind || question.topic == Topic::BuyCount;
-  return answerFromPlan(buying ? plainPurchase(view) : plainPlan(view), question, view);
+  if (question.topic == Topic::BuyKind && plainPlan(view, true).move != Move::Buy) {
+    lackedAt_ = marketTable(view);
+  }
+  if (buying) return answerFromPlan(plainPurchase(view), question, view);
+  return answerFromPlan(plainPlan(view, lackedAt_ != marketTable(view)), question, view);
 }
 
 }  // namespace rerizev::bench

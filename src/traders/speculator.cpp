@@ -148,7 +148,8 @@ bool leavesTheNewspaper(const Speculator::Memory& memory,
                         const Speculator::Style& style) {
   if (style.patience == 0) return false;
   if (memory.newsSinceLastTurn) return true;
-  return !memory.othersWaiting && memory.turnsWithoutNews < style.patience;
+  return (!memory.othersWaiting || style.outwaits) &&
+         memory.turnsWithoutNews < style.patience;
 }
 
 // Whoever moves right after a newspaper is first to buy what it brought
@@ -303,16 +304,21 @@ void Speculator::rememberGift(const TurnPlan& plan, const TraderView& view) {
 Speculator::Style Speculator::styleOf(Strength strength) {
   switch (strength) {
     case Strength::Easy:
-      return {.sellAt = 0.5, .buyBelow = 0.5, .sponsors = false, .patience = 0,
-              .cashesIn = false};
+      // A beginner's trader: buys anything below the middle of its range,
+      // holds it until it is well up, never sponsors, never waits for the
+      // others to read the newspaper, and does not cash in at the end.
+      return {.sellAt = 0.7, .buyBelow = 0.5, .sponsors = false, .patience = 0,
+              .cashesIn = false, .outwaits = false};
     case Strength::Normal:
       break;
     case Strength::Hard:
-      return {.sellAt = 0.35, .buyBelow = 0.3, .sponsors = true, .patience = 4,
-              .cashesIn = true};
+      // Waits longer, and goes on waiting when the others wait too, so that
+      // they read the newspaper and it moves first on what it brings.
+      return {.sellAt = 0.35, .buyBelow = 0.3, .sponsors = true, .patience = 8,
+              .cashesIn = true, .outwaits = true};
   }
   return {.sellAt = 0.35, .buyBelow = 0.3, .sponsors = true, .patience = 4,
-          .cashesIn = true};
+          .cashesIn = true, .outwaits = false};
 }
 
 // The kinds it would have bought that the list shown lacks: the other

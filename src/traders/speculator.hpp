@@ -7,7 +7,9 @@
 // leave the newspaper, the only thing that moves prices, to the others and
 // wait, so that it moves first on what the newspaper brings; it reads the
 // newspaper itself only when the others are waiting too or nobody has read
-// it for a few turns. It never borrows.
+// it for a few turns. It never borrows. That is the normal strength; the
+// easy and hard ones play the same rules with their own figures and habits
+// (Style).
 #pragma once
 
 #include <cstdint>
@@ -43,6 +45,8 @@ class Speculator final : public Strategy {
     std::uint32_t patience;
     // Whether it sells everything once that reaches the winning sum.
     bool cashesIn;
+    // Whether it goes on waiting when the others wait too.
+    bool outwaits;
   };
 
   static Style styleOf(Strength strength);
