@@ -22,7 +22,9 @@ inline constexpr std::uint32_t kSlowestPace = 10000;
 struct CommandLine {
   std::size_t computers = 0;
   Strength strength = Strength::Normal;
-  std::uint32_t pace = kDefaultPace;
+  // Nothing when not given: the native program then paces at the default,
+  // the web page only when it asks.
+  std::optional<std::uint32_t> pace;
   std::optional<std::uint32_t> seed;
   bool help = false;
 };

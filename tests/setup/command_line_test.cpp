@@ -116,14 +116,14 @@ TEST(CommandLine, TakesTheStrengthAndThePaceInEverySpelling) {
   struct Case {
     std::vector<const char*> arguments;
     Strength strength;
-    std::uint32_t pace;
+    std::optional<std::uint32_t> pace;
   };
   const Case cases[] = {
-      {{}, Strength::Normal, kDefaultPace},
-      {{"-s", "easy"}, Strength::Easy, kDefaultPace},
-      {{"-shard"}, Strength::Hard, kDefaultPace},
-      {{"--strength=normal"}, Strength::Normal, kDefaultPace},
-      {{"--strength", "hard", "-c", "2"}, Strength::Hard, kDefaultPace},
+      {{}, Strength::Normal, std::nullopt},
+      {{"-s", "easy"}, Strength::Easy, std::nullopt},
+      {{"-shard"}, Strength::Hard, std::nullopt},
+      {{"--strength=normal"}, Strength::Normal, std::nullopt},
+      {{"--strength", "hard", "-c", "2"}, Strength::Hard, std::nullopt},
       {{"-p", "0"}, Strength::Normal, 0},
       {{"-p250"}, Strength::Normal, 250},
       {{"--pace=10000"}, Strength::Normal, 10000},
