@@ -323,12 +323,16 @@ TEST(SpeculatorStrengths, OnlyHardOutwaitsAPlayerWhoWaits) {
 // prices, and the other player's row of the standings (ten units worth
 // 100 €). Only the buy list, not yet shown at the menu, differs: in one
 // the other player holds every Kampa, in the other every Pallo. The menu
-// choice is the same; the list then decides what is bought.
+// choice is the same; the list then decides what is bought: Pallo, low in
+// its range, or, with only kinds at their ceiling listed, one unit of the
+// cheaper, Kampa.
 TEST(SpeculatorFairness, ChoosesAtTheMenuWithoutTheBuyList) {
   const Position shown{.name = "",
                        .money = 50,
                        .debt = 0,
-                       .kinds = {{"Pallo", 1, 100, 10, 10}, {"Kampa", 1, 10, 10, 10}},
+                       .kinds = {{"Pallo", 1, 100, 10, 10},
+                                 {"Kampa", 1, 10, 10, 10},
+                                 {"Kirja", 1, 20, 20, 10}},
                        .steps = {},
                        .others = {999}};
   struct Case {
@@ -348,7 +352,7 @@ TEST(SpeculatorFairness, ChoosesAtTheMenuWithoutTheBuyList) {
     EXPECT_FALSE(atMenu.offer().has_value());
     menuChoices.push_back(speculator.answer(questionFor(Topic::Menu, atMenu), atMenu));
     const TraderView listed(game, game.players[0], TraderView::BuyList::Shown);
-    ASSERT_EQ(listed.offer()->size(), 1u);
+    ASSERT_EQ(listed.offer()->size(), 2u);
     EXPECT_EQ(speculator.answer(questionFor(Topic::BuyKind, listed), listed), c.kind);
     EXPECT_EQ(speculator.answer(questionFor(Topic::BuyCount, listed), listed), c.count);
   }
