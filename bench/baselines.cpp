@@ -1,6 +1,7 @@
 #include "baselines.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -14,7 +15,17 @@ bool aboveMiddle(const TraderView::MarketRow& row) {
   return std::uint64_t{row.price} * 2 > std::uint64_t{row.floor} + row.ceiling;
 }
 
-TurnPlan plainPlan(const TraderView& view) {
+// The market table: every kind's units and price.
+std::vector<std::uint32_t> marketTable(const TraderView& view) {
+  std::vector<std::uint32_t> table;
+  for (std::uint32_t kind = 0; kind < view.kindCount(); ++kind) {
+    table.push_back(view.kind(kind).units);
+    table.push_back(view.kind(kind).price);
+  }
+  return table;
+}
+
+TurnPlan plainPlan(const TraderView& view, bool buys) {
   if (view.debt() > 0 && view.money() > 0) {
     return {.move = Move::Repay, .amount = std::min(view.debt(), view.money())};
   }
@@ -31,11 +42,11 @@ TurnPlan plainPlan(const TraderView& view) {
       sale = TurnPlan{.move = Move::Sell, .kind = owned.kind, .count = count};
     }
   }
-  if (sale) return *sale;
+  if (sale || !buys) return sale.value_or(TurnPlan{});
   // The affordable kind lowest in its range, as many units as allowed.
   std::optional<TurnPlan> purchase;
   double lowest = 2.0;
-  for (const KindCount& offered : view.offer()) {
+  for (const KindCount& offered : view.offer().value_or(view.offerEstimate())) {
     const TraderView::MarketRow row = view.kind(offered.kind);
     if (aboveMiddle(row) || row.price == 0) continue;
     const double position = rangePosition(row);
@@ -48,6 +59,22 @@ TurnPlan plainPlan(const TraderView& view) {
   }
   if (purchase && purchase->count > 0) return *purchase;
   return {};
+}
+
+// Once the buy list is on the screen: the plan, or, when the list lacks
+// what the menu's choice counted on, one unit of the cheapest kind listed.
+TurnPlan plainPurchase(const TraderView& view) {
+  const TurnPlan plan = plainPlan(view, true);
+  if (plan.move == Move::Buy) return plan;
+  TurnPlan cheapest{.move = Move::Buy, .count = 1};
+  std::uint32_t lowest = UINT32_MAX;
+  for (const KindCount& offered : view.offer().value_or(std::vector<KindCount>{})) {
+    if (view.kind(offered.kind).price < lowest) {
+      lowest = view.kind(offered.kind).price;
+      cheapest.kind = offered.kind;
+    }
+  }
+  return cheapest;
 }
 
 }  // namespace
@@ -66,7 +93,7 @@ std::uint32_t RandomAnswers::draw(std::uint32_t lo, std::uint32_t hi) {
 std::string RandomAnswers::answer(const Question& question, const TraderView& view) {
   if (question.topic == Topic::Menu) {
     std::vector<Move> acting = {Move::ReadNewspaper};
-    if (!view.offer().empty()) acting.push_back(Move::Buy);
+    if (!view.offerEstimate().empty()) acting.push_back(Move::Buy);
     if (!view.holdings().empty()) acting.push_back(Move::Sell);
     if (view.debt() < view.maxLoan()) acting.push_back(Move::Borrow);
     if (view.debt() > 0) acting.push_back(Move::Repay);
@@ -84,7 +111,12 @@ std::string RandomAnswers::answer(const Question& question, const TraderView& vi
 }
 
 std::string PlainStrategy::answer(const Question& question, const TraderView& view) {
-  return answerFromPlan(plainPlan(view), question, view);
+  const bool buying = question.topic == Topic::BuyKind || question.topic == Topic::BuyCount;
+  if (question.topic == Topic::BuyKind && plainPlan(view, true).move != Move::Buy) {
+    lackedAt_ = marketTable(view);
+  }
+  if (buying) return answerFromPlan(plainPurchase(view), question, view);
+  return answerFromPlan(plainPlan(view, lackedAt_ != marketTable(view)), question, view);
 }
 
 }  // namespace rerizev::bench

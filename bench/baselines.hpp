@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "traders/strategy.hpp"
 
@@ -31,10 +32,17 @@ class RandomAnswers final : public Strategy {
 // the newspaper otherwise, never borrows. It repays a debt a levy left as
 // soon as it has money (a player in debt can never win), and buys only
 // kinds at or below the middle of their range (what it would sell again at
-// once is no purchase).
+// once is no purchase). At the menu it sees no buy list, so it counts on
+// the market table's units less its own; should the list then lack every
+// kind it would buy, it buys one unit of the cheapest kind listed, and
+// buys nothing more until the market table changes.
 class PlainStrategy final : public Strategy {
  public:
   std::string answer(const Question& question, const TraderView& view) override;
+
+ private:
+  // The market table when the buy list last lacked what it would buy.
+  std::vector<std::uint32_t> lackedAt_;
 };
 
 }  // namespace rerizev::bench

@@ -1,15 +1,17 @@
 // How well the computer traders' strategy plays, measured in-process over
 // whole games of the default catalogue and settings, with the output
 // dropped. Prints Markdown tables:
-//   - the Speculator against two baselines in two-player games, its seat
-//     alternating with the seed (seat 1 for odd seeds, seat 2 for even);
+//   - each strength against two baselines and against the other strengths
+//     in two-player games, its seat alternating with the seed (seat 1 for
+//     odd seeds, seat 2 for even);
 //   - games of 2, 3 and 4 Speculators: every one must end, with a winner or
 //     with every player removed, before the round cap;
 //   - the debts the Speculators ran and the loans they took;
 //   - the time one Speculator::answer call takes.
 // A game with no winner after the round cap is stopped and counts as not
-// won. Usage: trader_benchmark [--games N] [--first-seed S] (default 10000
-// games per row, seeds from 1).
+// won. Usage: trader_benchmark [--games N] [--first-seed S] [--strengths]
+// (default 10000 games per row, seeds from 1; --strengths prints the first
+// table only).
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -47,7 +49,8 @@ struct DecisionTimes {
 
 class TimedSpeculator final : public Strategy {
  public:
-  explicit TimedSpeculator(DecisionTimes& times) : times_(times) {}
+  TimedSpeculator(DecisionTimes& times, Strength strength)
+      : inner_(strength), times_(times) {}
   std::string answer(const Question& question, const TraderView& view) override {
     const auto start = std::chrono::steady_clock::now();
     std::string given = inner_.answer(question, view);
@@ -73,9 +76,12 @@ struct DebtRecord {
   std::uint64_t speculatorTurns = 0;  // turns that ended with a Speculator in debt
 };
 
+// A seat is a Speculator of some strength, whose decisions are timed and
+// whose debts are recorded, or another strategy.
 struct Seat {
   std::function<std::unique_ptr<Strategy>(std::uint32_t seed)> make;
   bool speculator;
+  Strength strength = Strength::Normal;
 };
 
 struct GameResult {
@@ -114,8 +120,9 @@ GameResult playGame(const std::vector<Seat>& seats, std::uint32_t seed,
                     DecisionTimes& times, DebtRecord& debts) {
   GameOptions options;
   for (const Seat& seat : seats) {
-    options.computers.push_back(seat.speculator ? std::make_unique<TimedSpeculator>(times)
-                                                : seat.make(seed));
+    options.computers.push_back(seat.speculator
+                                    ? std::make_unique<TimedSpeculator>(times, seat.strength)
+                                    : seat.make(seed));
   }
   GameResult result;
   std::vector<std::uint32_t> debtSince(seats.size() + 1, 0);
@@ -185,7 +192,27 @@ std::string percent(std::uint64_t part, std::uint64_t whole) {
   return text;
 }
 
-Seat speculatorSeat() { return {{}, true}; }
+Seat speculatorSeat(Strength strength = Strength::Normal) { return {{}, true, strength}; }
+
+// A Speculator as the opponent: neither timed nor its debts recorded.
+Seat opponentSeat(Strength strength) {
+  return {[strength](std::uint32_t) { return std::make_unique<Speculator>(strength); },
+          false};
+}
+
+constexpr Strength kStrengths[] = {Strength::Easy, Strength::Normal, Strength::Hard};
+
+std::string_view strengthName(Strength strength) {
+  switch (strength) {
+    case Strength::Easy:
+      return "easy";
+    case Strength::Normal:
+      return "normal";
+    case Strength::Hard:
+      return "hard";
+  }
+  return "";
+}
 
 Seat randomSeat() {
   return {[](std::uint32_t seed) {
@@ -206,17 +233,18 @@ struct SeedRange {
   std::uint32_t last() const { return first + games - 1; }
 };
 
-// The Speculator against one opponent, the Speculator in seat 1 for odd
-// seeds and seat 2 for even ones.
-void headToHead(std::string_view name, const Seat& opponent, SeedRange seeds,
-                DecisionTimes& times, DebtRecord& debts) {
+// A Speculator of `strength` against one opponent, the Speculator in seat 1
+// for odd seeds and seat 2 for even ones.
+void headToHead(Strength strength, std::string_view name, const Seat& opponent,
+                SeedRange seeds, DecisionTimes& times, DebtRecord& debts) {
   std::uint64_t won = 0, lost = 0, capped = 0, other = 0;
   std::vector<std::uint32_t> rounds;
   for (std::uint32_t played = 0; played < seeds.games; ++played) {
     const std::uint32_t seed = seeds.first + played;
     const bool first = seed % 2 == 1;
-    const std::vector<Seat> seats = first ? std::vector<Seat>{speculatorSeat(), opponent}
-                                          : std::vector<Seat>{opponent, speculatorSeat()};
+    const Seat seat = speculatorSeat(strength);
+    const std::vector<Seat> seats =
+        first ? std::vector<Seat>{seat, opponent} : std::vector<Seat>{opponent, seat};
     const GameResult result = playGame(seats, seed, times, debts);
     const std::uint32_t ours = first ? 1 : 2;
     if (result.winner == ours) {
@@ -230,9 +258,11 @@ void headToHead(std::string_view name, const Seat& opponent, SeedRange seeds,
       ++other;
     }
   }
+  const std::string_view level = strengthName(strength);
   std::printf(
-      "| Speculator vs %.*s | %u | %u-%u | %llu | %llu | %llu | %llu | **%s** | %u |\n",
-      static_cast<int>(name.size()), name.data(), seeds.games, seeds.first, seeds.last(),
+      "| %.*s | %.*s | %u | %u-%u | %llu | %llu | %llu | %llu | **%s** | %u |\n",
+      static_cast<int>(level.size()), level.data(), static_cast<int>(name.size()),
+      name.data(), seeds.games, seeds.first, seeds.last(),
       static_cast<unsigned long long>(won), static_cast<unsigned long long>(lost),
       static_cast<unsigned long long>(capped), static_cast<unsigned long long>(other),
       percent(won, seeds.games).c_str(), median(rounds));
@@ -273,17 +303,26 @@ void selfPlay(std::uint32_t traders, SeedRange seeds, DecisionTimes& times,
   std::fflush(stdout);
 }
 
-SeedRange parseSeeds(int argc, char** argv) {
+struct Run {
+  SeedRange seeds;
+  bool strengthsOnly = false;
+};
+
+Run parseRun(int argc, char** argv) {
   std::uint64_t games = kDefaultGames;
   std::uint64_t first = 1;
+  bool strengthsOnly = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (arg == "--games" && i + 1 < argc) {
+    if (arg == "--strengths") {
+      strengthsOnly = true;
+    } else if (arg == "--games" && i + 1 < argc) {
       games = std::strtoull(argv[++i], nullptr, 10);
     } else if (arg == "--first-seed" && i + 1 < argc) {
       first = std::strtoull(argv[++i], nullptr, 10);
     } else {
-      std::fprintf(stderr, "usage: trader_benchmark [--games N] [--first-seed S]\n");
+      std::fprintf(stderr,
+                   "usage: trader_benchmark [--games N] [--first-seed S] [--strengths]\n");
       std::exit(2);
     }
   }
@@ -298,7 +337,8 @@ SeedRange parseSeeds(int argc, char** argv) {
                  "stays within 32 bits\n");
     std::exit(2);
   }
-  return {static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(games)};
+  return {{static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(games)},
+          strengthsOnly};
 }
 
 }  // namespace
@@ -306,7 +346,8 @@ SeedRange parseSeeds(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   using namespace rerizev::bench;
-  const SeedRange seeds = parseSeeds(argc, argv);
+  const Run run = parseRun(argc, argv);
+  const SeedRange seeds = run.seeds;
   const auto start = std::chrono::steady_clock::now();
   DecisionTimes times;
   DebtRecord debts;
@@ -316,11 +357,19 @@ int main(int argc, char** argv) {
       "counts as not won.\n\n",
       kRoundCap);
   std::printf(
-      "| Match | Games | Seeds | Won | Lost | No winner | Other end | Win rate "
-      "| Rounds to win (median) |\n"
-      "| --- | ---: | --- | ---: | ---: | ---: | ---: | ---: | ---: |\n");
-  headToHead("RandomAnswers", randomSeat(), seeds, times, debts);
-  headToHead("PlainStrategy", plainSeat(), seeds, times, debts);
+      "| Strength | Against | Games | Seeds | Won | Lost | No winner | Other end | "
+      "Win rate | Rounds to win (median) |\n"
+      "| --- | --- | --- | ---: | ---: | ---: | ---: | ---: | ---: | ---: |\n");
+  for (const rerizev::Strength strength : kStrengths) {
+    headToHead(strength, "random", randomSeat(), seeds, times, debts);
+    headToHead(strength, "plain", plainSeat(), seeds, times, debts);
+    for (const rerizev::Strength other : kStrengths) {
+      if (other != strength) {
+        headToHead(strength, strengthName(other), opponentSeat(other), seeds, times, debts);
+      }
+    }
+  }
+  if (run.strengthsOnly) return 0;
 
   std::printf(
       "\nOnly Speculators, default catalogue and settings; a game still going "

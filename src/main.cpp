@@ -1,3 +1,5 @@
+#include <chrono>
+
 #include "setup/command_line.hpp"
 #include "setup/run_game.hpp"
 #include "terminals/standard_io.hpp"
@@ -28,6 +30,9 @@ int main(int argc, char** argv) {
   rerizev::StandardOutput output;
   rerizev::StandardInput input;
   rerizev::Console console(input, output, terminal);
+  console.setPace(
+      std::chrono::milliseconds(parsed.line.pace.value_or(rerizev::kDefaultPace)));
   return rerizev::runGame(console,
-                          {.computers = rerizev::computerTraders(parsed.line.computers)});
+                          {.computers = rerizev::computerTraders(parsed.line.computers,
+                                                                parsed.line.strength)});
 }

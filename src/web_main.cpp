@@ -1,12 +1,14 @@
 // The game on its web page: the page's terminal, and the arguments the page
 // gives: the seed first (drawn from the clock for a new game, recorded for a
 // game it continues), then "--computers N" for the computer traders seated
-// before the people. The page checks what it passes; should an argument
+// before the people, "--strength LEVEL" for how well they play and "--pace
+// MS" for how long the page lingers over each of their answers. The page checks what it passes; should an argument
 // still not be understood, the game says so on the browser's console and is
 // played without computer traders, seeded by the first argument as before
 // the traders came, rather than not at all.
 #include <emscripten/console.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -22,11 +24,13 @@ int main(int argc, char** argv) {
   const auto parsed =
       rerizev::parseCommandLine({argv + 1, argv + argc}, rerizev::SeedArgument::Accepted);
   std::size_t computers = parsed.line.computers;
+  rerizev::Strength strength = parsed.line.strength;
   std::optional<std::uint32_t> seed = parsed.line.seed;
   if (parsed.error) {
     const std::string warning = "rerizev: " + *parsed.error + "; no computer traders";
     emscripten_console_warn(warning.c_str());
     computers = 0;
+    strength = rerizev::Strength::Normal;
     seed = argc > 1 ? rerizev::parseSeed(argv[1]) : std::nullopt;
   }
   if (seed) rerizev::seedRandom(*seed);
@@ -34,8 +38,10 @@ int main(int argc, char** argv) {
   rerizev::WebInput input;
   rerizev::WebOutput output;
   rerizev::Console console(input, output, terminal);
+  // The page lingers over the computers' answers only when it asks to.
+  console.setPace(std::chrono::milliseconds(parsed.line.pace.value_or(0)));
   const int status =
-      rerizev::runGame(console, {.computers = rerizev::computerTraders(computers)});
+      rerizev::runGame(console, {.computers = rerizev::computerTraders(computers, strength)});
   rerizev::announceGameOver();
   return status;
 }

@@ -34,7 +34,7 @@ def transcript(name: str) -> bytes:
 
 class CommandLine(unittest.TestCase):
     def test_help_prints_the_usage_and_starts_no_game(self):
-        usage = f"Usage: {PROGRAM} [--computers N]".encode()
+        usage = f"Usage: {PROGRAM} [OPTION]...".encode()
         if TAKES_SEED:
             usage += b" [SEED]"
         for arguments in (["--help"], ["-h"], ["-c", "2", "--help"]):
@@ -42,13 +42,16 @@ class CommandLine(unittest.TestCase):
                 result = run(arguments)
                 self.assertEqual(result.returncode, 0)
                 self.assertTrue(result.stdout.startswith(usage + b"\n"), result.stdout)
-                self.assertIn(b"-c, --computers N", result.stdout)
+                for option in (b"-c, --computers N", b"-s, --strength LEVEL",
+                               b"-p, --pace MS"):
+                    self.assertIn(option, result.stdout)
                 self.assertNotIn(TITLE, result.stdout)
                 self.assertEqual(result.stderr, b"")
 
     def test_a_refused_command_line_says_so_in_one_line_and_starts_no_game(self):
         refused = [["-c", "9"], ["--computers", "-1"], ["--computers=x"], ["-c"],
-                   ["--computers"], ["--bogus"], ["-c", "1\n2"], ["1", "2"]]
+                   ["--computers"], ["--bogus"], ["-c", "1\n2"], ["1", "2"], ["-c9"],
+                   ["-s", "expert"], ["--strength"], ["--pace=fast"], ["-p", "10001"]]
         if not TAKES_SEED:
             refused.append(["42"])
         else:
@@ -66,7 +69,8 @@ class CommandLine(unittest.TestCase):
     def test_without_computers_the_game_plays_as_before(self):
         data = transcript("setup/defaults/input.txt")
         expected = transcript("setup/defaults/expected.txt")
-        for arguments in ([], ["--computers", "0"], ["-c", "0"], ["--"]):
+        for arguments in ([], ["--computers", "0"], ["-c", "0"], ["--"], ["-c0"],
+                          ["-s", "hard", "-p", "0"], ["--pace=2000"]):
             with self.subTest(arguments):
                 result = run(arguments, data)
                 self.assertEqual(result.returncode, 0)
@@ -77,7 +81,8 @@ class CommandLine(unittest.TestCase):
         registration = (b"Anna pelaajan 1 nimi: Onni Ostaja\n"
                         b"Anna pelaajan 2 nimi: Anna pelaajan 3 nimi: "
                         b"Pelaajat annettu. \n")
-        for arguments in (["--computers", "1"], ["-c", "1"], ["--computers=1"]):
+        for arguments in (["--computers", "1"], ["-c", "1"], ["--computers=1"], ["-c1"],
+                          ["--computers", "1", "--strength=easy"], ["-shard", "-c1"]):
             with self.subTest(arguments):
                 result = run(arguments)
                 self.assertEqual(result.returncode, 0)

@@ -63,9 +63,12 @@ std::string Console::answer(Question question) {
   if (std::optional<std::string> given =
           answers_ ? answers_->answer(question) : std::nullopt) {
     line = std::move(*given);
+    linger(Terminal::Linger::BeforeAnswer, pace_);
+    sourceAnswered_ = true;
     out_ << line << '\n';
   } else {
     line = readLine();
+    sourceAnswered_ = false;
   }
   return line;
 }
@@ -77,7 +80,17 @@ void Console::took(Question question, std::string_view line) {
 
 void Terminal::clearScreen(Output& out) { out << "\x1b[H\x1b[2J\x1b[3J"; }
 
+void Console::linger(Terminal::Linger why, std::chrono::milliseconds wait) {
+  if (pace_.count() == 0 || !terminal_.outputIsTerminal() || !terminal_.inputIsTerminal()) {
+    return;
+  }
+  out_.flush();
+  terminal_.linger(why, wait);
+}
+
 void Console::clearScreen() {
+  if (sourceAnswered_) linger(Terminal::Linger::BeforeClear, 3 * pace_);
+  sourceAnswered_ = false;
   if (terminal_.outputIsTerminal()) terminal_.clearScreen(out_);
 }
 
@@ -95,7 +108,13 @@ void Console::pause() {
   const Question key{.topic = Topic::Pause, .kind = AnswerKind::Key, .turnOf = turnOf_};
   terminal_.asking(key);
   const bool pressedBySource = answers_ != nullptr && answers_->answer(key).has_value();
-  if (!pressedBySource) waitForKeyOrLine();
+  if (pressedBySource) {
+    linger(Terminal::Linger::BeforeAnswer, pace_);
+    sourceAnswered_ = true;
+  } else {
+    waitForKeyOrLine();
+    sourceAnswered_ = false;
+  }
   took(key, {});
   out_ << '\n';
 }

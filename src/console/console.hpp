@@ -4,6 +4,7 @@
 // a whole game runs in-process and its exact output bytes can be compared.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -45,6 +46,15 @@ class Terminal {
   // players' names from them, without a rule of the game of its own.
   virtual void asking(const Question&) {}
   virtual void answered(const Question&, std::string_view) {}
+  // Why the console lingers: before a computer answer is written, or before
+  // the screen that a computer's answers left is cleared.
+  enum class Linger { BeforeAnswer, BeforeClear };
+  // Called, when both sides are terminals and the pace is not 0, with all
+  // output flushed, so that people can follow the computer traders: waits
+  // up to `wait`, and less when a key is pressed meanwhile, which is
+  // discarded with anything else typed ahead, never taken as an answer.
+  // The default waits for nothing.
+  virtual void linger(Linger, std::chrono::milliseconds /*wait*/) {}
 };
 
 // Stands for a pipe or a file on both sides: no clearing, line-read pauses.
@@ -85,6 +95,12 @@ class Console {
   // Lets `source` answer questions before the keyboard; nullptr for none.
   void setAnswerSource(AnswerSource* source) { answers_ = source; }
 
+  // How long the terminal lingers before each answer of the answer source;
+  // three times as long before a screen those answers left is cleared.
+  // Nothing by default, and never on a pipe or a file: the bytes written
+  // are the same whatever the pace.
+  void setPace(std::chrono::milliseconds pace) { pace_ = pace; }
+
   // Marks whose turn it is, by registration number, for every question
   // until the turn ends.
   class Turn {
@@ -114,6 +130,8 @@ class Console {
   bool fill();
   // A key on a terminal, a line on a pipe.
   void waitForKeyOrLine();
+  // Lets the terminal linger for `wait`, when it paces the answer source.
+  void linger(Terminal::Linger why, std::chrono::milliseconds wait);
 
   // Present only for a side that is a UTF-8 terminal.
   std::unique_ptr<Utf8Output> utf8Output_;
@@ -122,6 +140,9 @@ class Console {
   ByteSource& in_;
   Terminal& terminal_;
   AnswerSource* answers_ = nullptr;
+  std::chrono::milliseconds pace_{0};
+  // True from an answer of the source to the next keyboard answer or clear.
+  bool sourceAnswered_ = false;
   std::optional<std::uint32_t> turnOf_;
   char buffer_[8192];
   std::size_t begin_ = 0;  // the unread bytes of the buffer

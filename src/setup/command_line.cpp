@@ -1,17 +1,54 @@
 #include "setup/command_line.hpp"
 
+#include <charconv>
+
 #include "console/random.hpp"
-#include "traders/computer_traders.hpp"
 
 namespace rerizev {
 namespace {
 
-std::optional<std::size_t> parseComputers(std::string_view text) {
-  if (text.size() != 1 || text[0] < '0' || text[0] > '9') return std::nullopt;
-  const auto count = static_cast<std::size_t>(text[0] - '0');
-  if (count > kMostComputerTraders) return std::nullopt;
-  return count;
+// An option that takes a value: its letter, its long name, what the error
+// says when the value is missing, and how the value is taken (an error
+// line, or nothing once it is stored).
+struct ValueOption {
+  char letter;
+  std::string_view name;
+  std::string_view missing;
+  std::optional<std::string> (*take)(std::string_view value, CommandLine& line);
+};
+
+std::optional<std::string> takeComputers(std::string_view value, CommandLine& line) {
+  if (value.size() != 1 || value[0] < '0' || value[0] > '9' ||
+      static_cast<std::size_t>(value[0] - '0') > kMostComputerTraders) {
+    return "the number of computer traders must be 0 to 8, not";
+  }
+  line.computers = static_cast<std::size_t>(value[0] - '0');
+  return std::nullopt;
 }
+
+std::optional<std::string> takeStrength(std::string_view value, CommandLine& line) {
+  const std::optional<Strength> strength = strengthNamed(value);
+  if (!strength) return "the strength must be easy, normal or hard, not";
+  line.strength = *strength;
+  return std::nullopt;
+}
+
+std::optional<std::string> takePace(std::string_view value, CommandLine& line) {
+  std::uint32_t pace = 0;
+  const char* const end = value.data() + value.size();
+  const auto [stop, error] = std::from_chars(value.data(), end, pace);
+  if (value.empty() || error != std::errc{} || stop != end || pace > kSlowestPace) {
+    return "the pace must be 0 to 10000 milliseconds, not";
+  }
+  line.pace = pace;
+  return std::nullopt;
+}
+
+constexpr ValueOption kValueOptions[] = {
+    {'c', "computers", "a number from 0 to 8 must follow", takeComputers},
+    {'s', "strength", "easy, normal or hard must follow", takeStrength},
+    {'p', "pace", "a number of milliseconds must follow", takePace},
+};
 
 // The argument is quoted with its control bytes shown as '?', so that the
 // message stays one line and sends the terminal no commands.
@@ -25,59 +62,130 @@ ParsedCommandLine failure(std::string_view what, std::string_view argument) {
   return parsed;
 }
 
+const ValueOption* optionLettered(char letter) {
+  for (const ValueOption& option : kValueOptions) {
+    if (option.letter == letter) return &option;
+  }
+  return nullptr;
+}
+
+const ValueOption* optionNamed(std::string_view name) {
+  for (const ValueOption& option : kValueOptions) {
+    if (option.name == name) return &option;
+  }
+  return nullptr;
+}
+
+// Reads the options and arguments one at a time.
+class Parser {
+ public:
+  Parser(std::span<const char* const> arguments, SeedArgument seed)
+      : arguments_(arguments), seed_(seed) {}
+
+  ParsedCommandLine parse() {
+    for (; at_ < arguments_.size() && !parsed_.error; ++at_) {
+      const std::string_view argument = arguments_[at_];
+      if (optionsEnded_ || argument == "-" || !argument.starts_with('-')) {
+        operand(argument);
+      } else if (argument == "--") {
+        optionsEnded_ = true;
+      } else if (argument.starts_with("--")) {
+        longOption(argument);
+      } else {
+        letters(argument);
+      }
+    }
+    return parsed_;
+  }
+
+ private:
+  void longOption(std::string_view argument) {
+    const std::size_t equals = argument.find('=');
+    const std::string_view name = argument.substr(2, equals - 2);
+    if (name == "help" && equals == std::string_view::npos) {
+      parsed_.line.help = true;
+      return;
+    }
+    const ValueOption* option = optionNamed(name);
+    if (option == nullptr) return fail("unknown option", argument);
+    if (equals != std::string_view::npos) return take(*option, argument.substr(equals + 1));
+    takeNext(*option, argument);
+  }
+
+  // "-h", "-c3", "-c 3", "-hc3".
+  void letters(std::string_view argument) {
+    for (std::size_t i = 1; i < argument.size(); ++i) {
+      if (argument[i] == 'h') {
+        parsed_.line.help = true;
+        continue;
+      }
+      const ValueOption* option = optionLettered(argument[i]);
+      if (option == nullptr) {
+        const char unknown[] = {'-', argument[i]};
+        return fail("unknown option", {unknown, sizeof unknown});
+      }
+      if (i + 1 < argument.size()) return take(*option, argument.substr(i + 1));
+      return takeNext(*option, argument);
+    }
+  }
+
+  void takeNext(const ValueOption& option, std::string_view argument) {
+    if (at_ + 1 >= arguments_.size()) return fail(option.missing, argument);
+    take(option, arguments_[++at_]);
+  }
+
+  void take(const ValueOption& option, std::string_view value) {
+    if (std::optional<std::string> error = option.take(value, parsed_.line)) {
+      fail(*error, value);
+    }
+  }
+
+  void operand(std::string_view argument) {
+    if (seed_ != SeedArgument::Accepted || parsed_.line.seed) {
+      return fail("unexpected argument", argument);
+    }
+    parsed_.line.seed = parseSeed(argument);
+    if (!parsed_.line.seed) {
+      fail("the seed must be a number from 0 to 4294967295, not", argument);
+    }
+  }
+
+  void fail(std::string_view what, std::string_view argument) {
+    parsed_ = failure(what, argument);
+  }
+
+  std::span<const char* const> arguments_;
+  SeedArgument seed_;
+  std::size_t at_ = 0;
+  bool optionsEnded_ = false;
+  ParsedCommandLine parsed_;
+};
+
 }  // namespace
 
 ParsedCommandLine parseCommandLine(std::span<const char* const> arguments,
                                    SeedArgument seed) {
-  ParsedCommandLine parsed;
-  bool optionsEnded = false;
-  for (std::size_t at = 0; at < arguments.size(); ++at) {
-    const std::string_view argument = arguments[at];
-    if (!optionsEnded && argument == "--") {
-      optionsEnded = true;
-    } else if (!optionsEnded && (argument == "-h" || argument == "--help")) {
-      parsed.line.help = true;
-    } else if (!optionsEnded && (argument == "-c" || argument == "--computers" ||
-                                 argument.starts_with("--computers="))) {
-      std::string_view value;
-      if (argument.starts_with("--computers=")) {
-        value = argument.substr(argument.find('=') + 1);
-      } else if (at + 1 < arguments.size()) {
-        value = arguments[++at];
-      } else {
-        return failure("a number from 0 to 8 must follow", argument);
-      }
-      const std::optional<std::size_t> count = parseComputers(value);
-      if (!count)
-        return failure("the number of computer traders must be 0 to 8, not", value);
-      parsed.line.computers = *count;
-    } else if (!optionsEnded && argument.size() > 1 && argument.front() == '-') {
-      return failure("unknown option", argument);
-    } else if (seed == SeedArgument::Accepted && !parsed.line.seed) {
-      parsed.line.seed = parseSeed(argument);
-      if (!parsed.line.seed) {
-        return failure("the seed must be a number from 0 to 4294967295, not", argument);
-      }
-    } else {
-      return failure("unexpected argument", argument);
-    }
-  }
-  return parsed;
+  return Parser(arguments, seed).parse();
 }
 
 std::string commandLineHelp(std::string_view program, SeedArgument seed) {
   const bool seeded = seed == SeedArgument::Accepted;
   std::string help =
-      "Usage: " + std::string(program) + " [--computers N]" + (seeded ? " [SEED]" : "") +
+      "Usage: " + std::string(program) + " [OPTION]..." + (seeded ? " [SEED]" : "") +
       "\n"
       "Vaskelan Rerizev, a hot-seat trading game for the console.\n"
       "\n"
-      "  -c, --computers N  seat N computer traders (0 to 8) before the people\n"
-      "  -h, --help         show this help and exit\n";
+      "  -c, --computers N     seat N computer traders (0 to 8) before the people\n"
+      "  -s, --strength LEVEL  how well they play: easy, normal (the default) or hard\n"
+      "  -p, --pace MS         on a terminal, wait MS milliseconds before each\n"
+      "                        computer answer and 3 times as long before the\n"
+      "                        screen is cleared after it (0 to 10000, default 500;\n"
+      "                        0 for no waits)\n"
+      "  -h, --help            show this help and exit\n";
   if (seeded) {
     help +=
-        "  SEED               seed the game's draws (0 to 4294967295) instead of\n"
-        "                     the clock, to replay a game\n";
+        "  SEED                  seed the game's draws (0 to 4294967295) instead of\n"
+        "                        the clock, to replay a game\n";
   }
   return help;
 }

@@ -1,5 +1,6 @@
 // The program's command line: how many computer traders sit at the table,
-// and, for the builds that replay a game, the seed that replaces the clock.
+// how well they play, how fast they answer on a terminal, and, for the
+// builds that replay a game, the seed that replaces the clock.
 #pragma once
 
 #include <cstddef>
@@ -9,10 +10,21 @@
 #include <string>
 #include <string_view>
 
+#include "traders/computer_traders.hpp"
+
 namespace rerizev {
+
+// The milliseconds a terminal waits before each computer answer unless
+// told otherwise, and the most it may be told.
+inline constexpr std::uint32_t kDefaultPace = 500;
+inline constexpr std::uint32_t kSlowestPace = 10000;
 
 struct CommandLine {
   std::size_t computers = 0;
+  Strength strength = Strength::Normal;
+  // Nothing when not given: the native program then paces at the default,
+  // the web page only when it asks.
+  std::optional<std::uint32_t> pace;
   std::optional<std::uint32_t> seed;
   bool help = false;
 };
@@ -27,9 +39,13 @@ struct ParsedCommandLine {
   std::optional<std::string> error;
 };
 
-// Accepts "-c N", "--computers N" and "--computers=N" (N from 0 to 8),
-// "-h" and "--help", and, where the seed is accepted, one number from 0 to
-// 4294967295. "--" ends the options.
+// Options are spelled as getopt spells them: an option's value follows it
+// as the next argument, joined to its letter ("-c3") or after '=' to its
+// long name ("--computers=3"), and letters without values may be grouped
+// ("-hc3"). "-c N" / "--computers N" (N from 0 to 8), "-s LEVEL" /
+// "--strength LEVEL" (easy, normal or hard), "-p MS" / "--pace MS" (0 to
+// 10000), "-h" / "--help", and, where the seed is accepted, one number
+// from 0 to 4294967295. "--" ends the options.
 ParsedCommandLine parseCommandLine(std::span<const char* const> arguments,
                                    SeedArgument seed = SeedArgument::Refused);
 

@@ -8,8 +8,9 @@
 
 // The page's side of the terminal: the functions the page puts on the
 // module when it starts a game (readInput, waitForKey, writeOutput,
-// gameOver, and, when the page listens, question and answered). The two
-// waits return promises; Asyncify suspends the game until they settle.
+// gameOver, and, when the page listens, question and answered, and, when
+// it paces the computer traders, linger). The waits return promises;
+// Asyncify suspends the game until they settle.
 
 // clang-format off
 // Copies at most `capacity` bytes of the line being handed over into
@@ -23,6 +24,12 @@ EM_ASYNC_JS(int, rerizev_read_input, (char* buffer, int capacity), {
 
 EM_ASYNC_JS(int, rerizev_wait_for_key, (), {
   return (await Module.waitForKey()) ? 1 : 0;
+});
+
+// Lingers over a computer's answer (why 0) or the screen it left (why 1)
+// for up to `ms` milliseconds, when the page has put a linger on the module.
+EM_ASYNC_JS(void, rerizev_linger, (int why, int ms), {
+  if (Module.linger) await Module.linger(why, ms);
 });
 
 EM_JS(void, rerizev_write_output, (const char* bytes, int count), {
@@ -71,6 +78,10 @@ void WebTerminal::answered(const Question& question, std::string_view line) {
 }
 
 bool WebTerminal::waitForKey() { return rerizev_wait_for_key() != 0; }
+
+void WebTerminal::linger(Linger why, std::chrono::milliseconds wait) {
+  rerizev_linger(why == Linger::BeforeAnswer ? 0 : 1, static_cast<int>(wait.count()));
+}
 
 std::size_t WebInput::read(char* buffer, std::size_t capacity) {
   const int got = rerizev_read_input(buffer, static_cast<int>(capacity));

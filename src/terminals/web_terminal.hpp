@@ -27,6 +27,8 @@ class WebTerminal final : public Terminal {
   // know whose question it is); nothing when the page does not listen.
   void asking(const Question& question) override;
   void answered(const Question& question, std::string_view line) override;
+  // Left to the page, which waits and takes a key as it likes.
+  void linger(Linger why, std::chrono::milliseconds wait) override;
 };
 
 // The lines the player has typed, in the pieces the console asks for.

@@ -98,6 +98,24 @@ bool WindowsTerminal::waitForKey() {
   return true;
 }
 
+// Waits for the time given or a key press, whichever comes first; the key
+// and everything else typed meanwhile are dropped.
+void WindowsTerminal::linger(Linger, std::chrono::milliseconds wait) {
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  const ULONGLONG until = GetTickCount64() + static_cast<ULONGLONG>(wait.count());
+  for (ULONGLONG now = GetTickCount64(); now < until; now = GetTickCount64()) {
+    if (WaitForSingleObject(input, static_cast<DWORD>(until - now)) != WAIT_OBJECT_0) break;
+    INPUT_RECORD record{};
+    DWORD got = 0;
+    if (!ReadConsoleInputW(input, &record, 1, &got) || got != 1) break;
+    const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
+    if (record.EventType == KEY_EVENT && key.bKeyDown && !isModifier(key.wVirtualKeyCode)) {
+      break;
+    }
+  }
+  FlushConsoleInputBuffer(input);
+}
+
 void WindowsTerminal::clearScreen(Output& out) {
   out.flush();
   const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);

@@ -23,6 +23,7 @@ class WindowsTerminal final : public Terminal {
   bool inputIsTerminal() override;
   bool waitForKey() override;
   void clearScreen(Output& out) override;
+  void linger(Linger why, std::chrono::milliseconds wait) override;
 
  private:
   bool outputIsConsole_;

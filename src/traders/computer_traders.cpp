@@ -40,6 +40,13 @@ const Player* playerWithId(const Game& game, std::uint32_t id) {
 
 std::string_view computerTraderName(std::size_t seat) { return kNames[seat - 1]; }
 
+std::optional<Strength> strengthNamed(std::string_view name) {
+  if (name == "easy") return Strength::Easy;
+  if (name == "normal") return Strength::Normal;
+  if (name == "hard") return Strength::Hard;
+  return std::nullopt;
+}
+
 ComputerTraders::ComputerTraders(const Game& game,
                                  std::vector<std::unique_ptr<Strategy>> strategies)
     : game_(game), strategies_(std::move(strategies)) {
@@ -47,10 +54,16 @@ ComputerTraders::ComputerTraders(const Game& game,
 }
 
 // The people are the players registered after the computers: counted by
-// registration number, so that a computer leaving the game does not hide them.
-bool ComputerTraders::anyPeople() const {
-  return std::any_of(game_.players.begin(), game_.players.end(),
-                     [this](const Player& player) { return player.id() > registered_; });
+// registration number, so that a computer leaving the game does not hide
+// them. Once a person has sat at the table it stays theirs: a person
+// removed from the game still holds the keyboard and may watch the traders
+// play on or end the game.
+bool ComputerTraders::anyPeople() {
+  peopleSeated_ =
+      peopleSeated_ ||
+      std::any_of(game_.players.begin(), game_.players.end(),
+                  [this](const Player& player) { return player.id() > registered_; });
+  return peopleSeated_;
 }
 
 std::optional<std::string> ComputerTraders::answer(const Question& question) {
@@ -103,7 +116,10 @@ std::string ComputerTraders::answerForTrader(const Question& question,
   if (question.topic == Topic::Menu && menusInTurn_ > kMostMenusInTurn) return "1";
   const Player* self = playerWithId(game_, trader);
   if (refusals_ == 0 && self != nullptr) {
-    return strategies_[trader - 1]->answer(question, TraderView(game_, *self));
+    const bool buying = question.topic == Topic::BuyKind || question.topic == Topic::BuyCount;
+    const TraderView view(game_, *self,
+                          buying ? TraderView::BuyList::Shown : TraderView::BuyList::Hidden);
+    return strategies_[trader - 1]->answer(question, view);
   }
   // Refused: the answers from the smallest up, which reaches a valid one
   // (the menu's first entry always ends the turn).
@@ -111,10 +127,11 @@ std::string ComputerTraders::answerForTrader(const Question& question,
   return toDecimal(std::min(fallback, question.maximum));
 }
 
-std::vector<std::unique_ptr<Strategy>> computerTraders(std::size_t count) {
+std::vector<std::unique_ptr<Strategy>> computerTraders(std::size_t count,
+                                                       Strength strength) {
   std::vector<std::unique_ptr<Strategy>> traders;
   for (std::size_t i = 0; i < std::min(count, kMostComputerTraders); ++i) {
-    traders.push_back(std::make_unique<Speculator>());
+    traders.push_back(std::make_unique<Speculator>(strength));
   }
   return traders;
 }

@@ -10,25 +10,11 @@
 namespace rerizev {
 namespace {
 
-// Where in its range a kind is sold. Past the middle the newspaper's price
-// changes are more likely to take it down than up, but selling sooner, a
-// third of the way up, pays better: what sits low rises by big jumps, and
-// money that comes back early buys the next kind low in its range. Above
-// where it buys, so that nothing is sold back at the price it was bought.
-constexpr double kSellAt = 0.35;
-// Where in its range a kind is bought: low enough that a rise is much more
-// likely than a fall.
-constexpr double kBuyBelow = 0.3;
 // About what gifts and sponsor rewards bring a player in one round.
 constexpr std::uint64_t kIncomePerRound = 2;
 // A sponsor reward pays every sponsor the same whatever it gave, so the
 // smallest gift makes one.
 constexpr std::uint32_t kSponsorGift = 1;
-// How many of its turns in a row it waits for somebody else to read the
-// newspaper while the others trade: a few, as a trader who buys or sells
-// reads it once it has nothing else to do; not for ever, as a trader who
-// never reads it would leave the prices still.
-constexpr std::uint32_t kPatience = 4;
 
 // It never borrows: interest compounds every round, while prices move only
 // when somebody reads the newspaper and mostly by a few euros; borrowing to
@@ -116,26 +102,35 @@ std::optional<TurnPlan> sponsor(const TraderView& view,
 
 // A kind that has risen past the selling point is sold, the largest sale
 // first.
-std::optional<TurnPlan> takeProfit(const std::vector<Sale>& sales) {
+std::optional<TurnPlan> takeProfit(const std::vector<Sale>& sales,
+                                   const Speculator::Style& style) {
   std::vector<Sale> high;
   std::copy_if(sales.begin(), sales.end(), std::back_inserter(high),
-               [](const Sale& sale) { return sale.position >= kSellAt; });
+               [&style](const Sale& sale) { return sale.position >= style.sellAt; });
   return largestSale(high);
 }
 
 // Money is what runs short, so it goes where each euro is expected to grow
 // most: the kind low in its range with the largest rise, relative to its
 // price, up to where it would be sold; as many units as the money and the
-// limits allow.
-std::optional<TurnPlan> buy(const TraderView& view) {
+// limits allow. At the menu the buy list is not on the screen yet, so the
+// choice to buy is made from what the screens have shown: the market
+// table's units less its own, which the list may turn out to lack, save
+// the kinds a list has lacked since the market last changed.
+std::optional<TurnPlan> buy(const TraderView& view, const Speculator::Style& style,
+                            const std::vector<std::uint32_t>& lacking = {}) {
+  const std::optional<std::vector<KindCount>> list = view.offer();
   std::optional<TurnPlan> best;
   double bestReturn = 0.0;
-  for (const KindCount& offered : view.offer()) {
+  for (const KindCount& offered : list.value_or(view.offerEstimate())) {
+    if (!list && std::find(lacking.begin(), lacking.end(), offered.kind) != lacking.end()) {
+      continue;
+    }
     const TraderView::MarketRow row = view.kind(offered.kind);
-    if (row.price == 0 || rangePosition(row) > kBuyBelow) continue;
+    if (row.price == 0 || rangePosition(row) > style.buyBelow) continue;
     const std::uint32_t count =
         std::min({offered.count, view.maxBuy(), view.money() / row.price});
-    const double target = row.floor + kSellAt * (row.ceiling - row.floor);
+    const double target = row.floor + style.sellAt * (row.ceiling - row.floor);
     const double expectedReturn = (target - row.price) / row.price;
     if (count > 0 && expectedReturn > bestReturn) {
       bestReturn = expectedReturn;
@@ -149,9 +144,12 @@ std::optional<TurnPlan> buy(const TraderView& view) {
 // just read it, so the others may read on; or the others are trading, so
 // they read it once they have nothing else to do, unless they have not for
 // a few turns. Not while the others wait too: then somebody must read it.
-bool leavesTheNewspaper(const Speculator::Memory& memory) {
+bool leavesTheNewspaper(const Speculator::Memory& memory,
+                        const Speculator::Style& style) {
+  if (style.patience == 0) return false;
   if (memory.newsSinceLastTurn) return true;
-  return !memory.othersWaiting && memory.turnsWithoutNews < kPatience;
+  return (!memory.othersWaiting || style.outwaits) &&
+         memory.turnsWithoutNews < style.patience;
 }
 
 // Whoever moves right after a newspaper is first to buy what it brought
@@ -159,8 +157,10 @@ bool leavesTheNewspaper(const Speculator::Memory& memory) {
 // others, it waits, with the smallest gift to the poorest other player. Not
 // to a player in debt, who would only pay it back to the bank instead of
 // reading on.
-std::optional<TurnPlan> wait(const TraderView& view, const Speculator::Memory& memory) {
-  if (!leavesTheNewspaper(memory) || view.money() < kSponsorGift || view.debt() > 0) {
+std::optional<TurnPlan> wait(const TraderView& view, const Speculator::Memory& memory,
+                             const Speculator::Style& style) {
+  if (!leavesTheNewspaper(memory, style) || view.money() < kSponsorGift ||
+      view.debt() > 0) {
     return std::nullopt;
   }
   std::optional<TurnPlan> best;
@@ -191,25 +191,49 @@ bool outrunsRepaying(const TraderView& view) {
 // A debt that outruns repaying: its only way out is a rise, so what has
 // risen is sold and what money comes in buys units that may rise; only
 // when there is nothing to buy does it go to the debt.
-TurnPlan beyondRepair(const TraderView& view, const std::vector<Sale>& sales) {
-  if (auto plan = takeProfit(sales)) return *plan;
-  if (auto plan = buy(view)) return *plan;
+TurnPlan beyondRepair(const TraderView& view, const std::vector<Sale>& sales,
+                      const Speculator::Style& style) {
+  if (auto plan = takeProfit(sales, style)) return *plan;
+  if (auto plan = buy(view, style)) return *plan;
   if (auto plan = repay(view)) return *plan;
   return TurnPlan{};
 }
 
-TurnPlan decide(const TraderView& view, const Speculator::Memory& memory) {
+TurnPlan decide(const TraderView& view, const Speculator::Memory& memory,
+                const Speculator::Style& style) {
   const std::vector<Sale> sales = possibleSales(view);
-  if (outrunsRepaying(view)) return beyondRepair(view, sales);
+  if (outrunsRepaying(view)) return beyondRepair(view, sales, style);
   if (auto plan = repay(view)) return *plan;
   if (auto plan = raiseMoneyForDebt(view, sales)) return *plan;
-  if (auto plan = cashIn(view, sales)) return *plan;
-  if (auto plan = sponsor(view, memory.sponsored)) return *plan;
-  if (auto plan = takeProfit(sales)) return *plan;
-  if (auto plan = buy(view)) return *plan;
-  if (auto plan = wait(view, memory)) return *plan;
+  if (style.cashesIn) {
+    if (auto plan = cashIn(view, sales)) return *plan;
+  }
+  if (style.sponsors) {
+    if (auto plan = sponsor(view, memory.sponsored)) return *plan;
+  }
+  if (auto plan = takeProfit(sales, style)) return *plan;
+  if (auto plan = buy(view, style, memory.lacking)) return *plan;
+  if (auto plan = wait(view, memory, style)) return *plan;
   // Only the newspaper moves prices.
   return TurnPlan{};
+}
+
+// Once it has chosen to buy, the buy list is on the screen and a kind must
+// be taken from it: the best of the list, or, when the list lacks every kind
+// it would buy, one unit of the cheapest kind, which costs least should its
+// price fall.
+TurnPlan buyFromTheList(const TraderView& view, const Speculator::Style& style) {
+  if (auto plan = buy(view, style)) return *plan;
+  std::optional<TurnPlan> least;
+  std::uint32_t cheapest = 0;
+  for (const KindCount& offered : view.offer().value_or(std::vector<KindCount>{})) {
+    const std::uint32_t price = view.kind(offered.kind).price;
+    if (!least || price < cheapest) {
+      cheapest = price;
+      least = TurnPlan{.move = Move::Buy, .kind = offered.kind, .count = 1};
+    }
+  }
+  return least.value_or(TurnPlan{.move = Move::Buy, .count = 1});
 }
 
 // What the market table and the settings show; only a newspaper changes it.
@@ -222,6 +246,14 @@ std::vector<std::uint32_t> marketShown(const TraderView& view) {
     shown.insert(shown.end(), {row.units, row.price});
   }
   return shown;
+}
+
+// The units of the kind it owns, as its sell list shows them.
+std::uint32_t ownedCount(const TraderView& view, std::uint32_t kind) {
+  for (const KindCount& owned : view.holdings()) {
+    if (owned.kind == kind) return owned.count;
+  }
+  return 0;
 }
 
 // The other players' rows of the standings.
@@ -269,12 +301,64 @@ void Speculator::rememberGift(const TurnPlan& plan, const TraderView& view) {
   }
 }
 
+Speculator::Style Speculator::styleOf(Strength strength) {
+  switch (strength) {
+    case Strength::Easy:
+      // A beginner's trader: buys anything below the middle of its range,
+      // holds it until it is well up, never sponsors, never waits for the
+      // others to read the newspaper, and does not cash in at the end.
+      return {.sellAt = 0.7, .buyBelow = 0.5, .sponsors = false, .patience = 0,
+              .cashesIn = false, .outwaits = false};
+    case Strength::Normal:
+      break;
+    case Strength::Hard:
+      // Waits longer, and goes on waiting when the others wait too, so that
+      // they read the newspaper and it moves first on what it brings.
+      return {.sellAt = 0.35, .buyBelow = 0.3, .sponsors = true, .patience = 8,
+              .cashesIn = true, .outwaits = true};
+  }
+  return {.sellAt = 0.35, .buyBelow = 0.3, .sponsors = true, .patience = 4,
+          .cashesIn = true, .outwaits = false};
+}
+
+// The kinds it would have bought that the list shown lacks: the other
+// players hold all their units. Remembered until the market changes.
+void Speculator::rememberWhatTheListLacks(const TraderView& view) {
+  const std::vector<KindCount> list = view.offer().value_or(std::vector<KindCount>{});
+  for (const KindCount& kind : view.offerEstimate()) {
+    const bool listed = std::any_of(list.begin(), list.end(), [&kind](const KindCount& in) {
+      return in.kind == kind.kind;
+    });
+    if (!listed) memory_.lacking.push_back(kind.kind);
+  }
+}
+
 std::string Speculator::answer(const Question& question, const TraderView& view) {
-  if (question.topic == Topic::Menu) {
+  // The menu straight after choosing to buy: in the same round the buy was
+  // refused, as the market had nothing it could afford; in a later one the
+  // list held one unit of one kind, bought without a question.
+  const bool boughtUnasked = question.topic == Topic::Menu &&
+                             lastTopic_ == Topic::Menu && lastPlan_.move == Move::Buy;
+  const bool refused = boughtUnasked && view.round() == lastRound_;
+  const bool firstBuyQuestion =
+      (question.topic == Topic::BuyKind || question.topic == Topic::BuyCount) &&
+      lastTopic_ == Topic::Menu;
+  lastTopic_ = question.topic;
+  lastRound_ = view.round();
+  if (firstBuyQuestion) rememberWhatTheListLacks(view);
+  if (refused) {
+    for (const KindCount& kind : view.offerEstimate()) memory_.lacking.push_back(kind.kind);
+  } else if (question.topic == Topic::Menu) {
+    if (boughtUnasked) {
+      for (const KindCount& kind : estimateAtMenu_) {
+        if (ownedCount(view, kind.kind) == kind.count) memory_.lacking.push_back(kind.kind);
+      }
+    }
     // A turn begins: has anybody read the newspaper since the last one?
     std::vector<std::uint32_t> shown = marketShown(view);
     memory_.newsSinceLastTurn =
         !memory_.lastMarket.empty() && shown != memory_.lastMarket;
+    if (memory_.newsSinceLastTurn) memory_.lacking.clear();
     memory_.lastMarket = std::move(shown);
     memory_.turnsWithoutNews =
         memory_.newsSinceLastTurn ? 0 : memory_.turnsWithoutNews + 1;
@@ -286,9 +370,18 @@ std::string Speculator::answer(const Question& question, const TraderView& view)
   // Nothing changes between the menu and the questions of the chosen
   // action, and the memory changes only as a turn begins, so deciding again
   // for each of them gives the same plan.
-  const TurnPlan plan = decide(view, memory_);
+  const bool buying = question.topic == Topic::BuyKind || question.topic == Topic::BuyCount;
+  const TurnPlan plan = buying ? buyFromTheList(view, style_) : decide(view, memory_, style_);
   if (question.topic == Topic::SponsorAmount && plan.move == Move::Sponsor) {
     rememberGift(plan, view);
+  }
+  lastPlan_ = plan;
+  if (question.topic == Topic::Menu && plan.move == Move::Buy) {
+    // What it owns of each kind it may find in the list.
+    estimateAtMenu_.clear();
+    for (const KindCount& kind : view.offerEstimate()) {
+      estimateAtMenu_.push_back({kind.kind, ownedCount(view, kind.kind)});
+    }
   }
   return answerFromPlan(plan, question, view);
 }

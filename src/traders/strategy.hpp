@@ -9,6 +9,9 @@
 
 namespace rerizev {
 
+// How well a computer trader plays.
+enum class Strength { Easy, Normal, Hard };
+
 class Strategy {
  public:
   virtual ~Strategy() = default;

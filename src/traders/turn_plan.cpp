@@ -22,7 +22,7 @@ std::uint32_t planned(const TurnPlan& plan, const Question& question,
     case Topic::Menu:
       return static_cast<std::uint32_t>(plan.move);
     case Topic::BuyKind:
-      return listPosition(view.offer(), plan.kind);
+      return listPosition(view.offer().value_or(std::vector<KindCount>{}), plan.kind);
     case Topic::SellKind:
       return listPosition(view.holdings(), plan.kind);
     case Topic::BuyCount:

@@ -20,4 +20,19 @@ TraderView::MarketRow TraderView::kind(std::uint32_t kind) const {
           .ceiling = shown.priceCeiling()};
 }
 
+std::optional<std::vector<KindCount>> TraderView::offer() const {
+  if (buyList_ == BuyList::Hidden) return std::nullopt;
+  return game_.marketOffer(self_.money());
+}
+
+std::vector<KindCount> TraderView::offerEstimate() const {
+  std::vector<KindCount> estimate;
+  for (std::uint32_t kind = 0; kind < kindCount(); ++kind) {
+    if (game_.itemKinds[kind].price() > self_.money()) continue;
+    const std::uint32_t notOwned = game_.unitCount(kind) - game_.ownedCount(number(), kind);
+    if (notOwned > 0) estimate.push_back({kind, notOwned});
+  }
+  return estimate;
+}
+
 }  // namespace rerizev

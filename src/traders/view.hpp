@@ -1,11 +1,13 @@
 // What a computer trader sees of the game: what the screens show every
 // player (the standings, the market table, the settings) and what its own
 // turn shows it (its money, debt, holdings and sponsors, the lists it buys
-// and sells from). The game stays behind this view, read-only: nothing here
-// reads the random generator or another player's holdings by kind.
+// and sells from, each once it is on the screen). The game stays behind
+// this view, read-only: nothing here reads the random generator or another
+// player's holdings by kind.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -35,8 +37,13 @@ class TraderView {
     std::uint32_t ceiling;
   };
 
+  // Whether the buy list is on the screen: only once the trader has chosen
+  // to buy, never at the menu.
+  enum class BuyList { Hidden, Shown };
+
   // The view of `self`, a player of `game`.
-  TraderView(const Game& game, const Player& self) : game_(game), self_(self) {}
+  TraderView(const Game& game, const Player& self, BuyList buyList = BuyList::Hidden)
+      : game_(game), self_(self), buyList_(buyList) {}
 
   std::uint32_t round() const { return game_.round; }
   std::uint32_t winningSum() const { return game_.winningSum; }
@@ -60,14 +67,21 @@ class TraderView {
   std::uint32_t debt() const { return self_.debt(); }
   std::span<const Sponsorship> sponsors() const { return self_.sponsors(); }
   // The buy list: the kinds it can afford with market units, in the order
-  // shown, each with its number of market units.
-  std::vector<KindCount> offer() const { return game_.marketOffer(self_.money()); }
+  // shown, each with its number of market units; nothing while it is not on
+  // the screen.
+  std::optional<std::vector<KindCount>> offer() const;
+  // What the screens tell of the buy list before it is shown: each kind it
+  // can afford, in the market table's order, with the units of the kind
+  // (the market table's figure) less those it owns. The buy list holds at
+  // most these kinds and units: the others' holdings by kind are not shown.
+  std::vector<KindCount> offerEstimate() const;
   // The sell list: the kinds it owns, in the order shown, with its counts.
   std::vector<KindCount> holdings() const { return game_.holdingsOf(self_.number()); }
 
  private:
   const Game& game_;
   const Player& self_;
+  BuyList buyList_;
 };
 
 }  // namespace rerizev

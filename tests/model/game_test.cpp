@@ -100,7 +100,7 @@ TEST(UnitsChangingHands, FollowTheOrderOfTheUnitsWhateverTheHistory) {
   };
   Game game;
   std::vector<Unit> expected;  // the plain list: kind and owner of every unit
-  for (int seat = 0; seat < 6; ++seat) game.addPlayer("P" + std::to_string(seat));
+  for (int seat = 0; seat < 6; ++seat) game.addPlayer(std::string("P").append(std::to_string(seat)));
   game.start(GameSettings{});
   const char* names[] = {"Kampa", "Tuoli", "Pallo", "Kirja"};
   const auto firstOf = [&expected](std::uint32_t kind, std::uint32_t owner) {

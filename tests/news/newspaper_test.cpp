@@ -96,8 +96,8 @@ World describe(const Game& game) {
     world.sponsors += player.name();
     if (player.sponsors().empty()) world.sponsors += " -";
     for (const Sponsorship& record : player.sponsors()) {
-      world.sponsors +=
-          " " + std::to_string(record.sponsor) + ":" + std::to_string(record.amount);
+      world.sponsors.append(" ").append(std::to_string(record.sponsor));
+      world.sponsors.append(":").append(std::to_string(record.amount));
     }
   }
   world.rules = "sum " + std::to_string(game.winningSum) + ", rate " +

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace rerizev {
@@ -45,6 +46,15 @@ TEST(CommandLine, TakesTheComputersTheHelpAndTheSeedWhereAccepted) {
       {{"-c", "1", "99"}, kAccepted, 1, 99, false},
       {{"7", "--computers=2"}, kAccepted, 2, 7, false},
       {{"-c", "1", "--", "42"}, kAccepted, 1, 42, false},
+      // As getopt spells them: the value joined to the letter, the long
+      // name's value as the next argument, letters grouped.
+      {{"-c3"}, kRefused, 3, std::nullopt, false},
+      {{"-c0"}, kRefused, 0, std::nullopt, false},
+      {{"--computers", "3"}, kRefused, 3, std::nullopt, false},
+      {{"-hc4"}, kRefused, 4, std::nullopt, true},
+      {{"-hh"}, kRefused, 0, std::nullopt, true},
+      {{"-c", "1", "-c2"}, kRefused, 2, std::nullopt, false},
+      {{"-c8", "17"}, kAccepted, 8, 17, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(shown(c.arguments, c.seed));
@@ -87,6 +97,12 @@ TEST(CommandLine, RefusesWithOneLineNamingTheArgument) {
       {{"--", "-c"}, kAccepted, seedRange + "'-c'"},
       // Control bytes would break the line or reach the terminal as commands.
       {{"-c", "1\n2"}, kRefused, count + "'1?2'"},
+      {{"-c9"}, kRefused, count + "'9'"},
+      {{"-c33"}, kRefused, count + "'33'"},
+      {{"-hx"}, kRefused, "unknown option '-x'"},
+      {{"-C3"}, kRefused, "unknown option '-C'"},
+      {{"--help=1"}, kRefused, "unknown option '--help=1'"},
+      {{"--computers3"}, kRefused, "unknown option '--computers3'"},
       {{"--\x1b[2J\r!\x7f"}, kRefused, "unknown option '--?[2J?!?'"},
   };
   for (const Case& c : cases) {
@@ -96,15 +112,61 @@ TEST(CommandLine, RefusesWithOneLineNamingTheArgument) {
   }
 }
 
+TEST(CommandLine, TakesTheStrengthAndThePaceInEverySpelling) {
+  struct Case {
+    std::vector<const char*> arguments;
+    Strength strength;
+    std::optional<std::uint32_t> pace;
+  };
+  const Case cases[] = {
+      {{}, Strength::Normal, std::nullopt},
+      {{"-s", "easy"}, Strength::Easy, std::nullopt},
+      {{"-shard"}, Strength::Hard, std::nullopt},
+      {{"--strength=normal"}, Strength::Normal, std::nullopt},
+      {{"--strength", "hard", "-c", "2"}, Strength::Hard, std::nullopt},
+      {{"-p", "0"}, Strength::Normal, 0},
+      {{"-p250"}, Strength::Normal, 250},
+      {{"--pace=10000"}, Strength::Normal, 10000},
+      {{"--pace", "1", "-s", "easy"}, Strength::Easy, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(shown(c.arguments, kRefused));
+    const ParsedCommandLine parsed = parseCommandLine(c.arguments);
+    EXPECT_EQ(parsed.error, std::nullopt);
+    EXPECT_EQ(parsed.line.strength, c.strength);
+    EXPECT_EQ(parsed.line.pace, c.pace);
+  }
+  const std::string strength = "the strength must be easy, normal or hard, not ";
+  const std::string pace = "the pace must be 0 to 10000 milliseconds, not ";
+  const std::pair<std::vector<const char*>, std::string> refused[] = {
+      {{"-s", "Easy"}, strength + "'Easy'"},
+      {{"--strength="}, strength + "''"},
+      {{"-s"}, "easy, normal or hard must follow '-s'"},
+      {{"--strength"}, "easy, normal or hard must follow '--strength'"},
+      {{"-p", "10001"}, pace + "'10001'"},
+      {{"--pace=-1"}, pace + "'-1'"},
+      {{"-p", "5s"}, pace + "'5s'"},
+      {{"-p", "+5"}, pace + "'+5'"},
+      {{"--pace=99999999999"}, pace + "'99999999999'"},
+      {{"-p"}, "a number of milliseconds must follow '-p'"},
+  };
+  for (const auto& [arguments, error] : refused) {
+    SCOPED_TRACE(shown(arguments, kRefused));
+    EXPECT_EQ(parseCommandLine(arguments).error, error + " (see --help)");
+  }
+}
+
 TEST(CommandLine, HelpNamesTheProgramAndTheSeedOnlyWhereItIsAccepted) {
   const std::string plain = commandLineHelp("rerizev", kRefused);
-  EXPECT_TRUE(plain.starts_with("Usage: rerizev [--computers N]\n")) << plain;
+  EXPECT_TRUE(plain.starts_with("Usage: rerizev [OPTION]...\n")) << plain;
   EXPECT_NE(plain.find("-c, --computers N"), std::string::npos);
+  EXPECT_NE(plain.find("-s, --strength LEVEL"), std::string::npos);
+  EXPECT_NE(plain.find("-p, --pace MS"), std::string::npos);
   EXPECT_NE(plain.find("-h, --help"), std::string::npos);
   EXPECT_EQ(plain.find("SEED"), std::string::npos);
 
   const std::string seeded = commandLineHelp("rerizev-node.js", kAccepted);
-  EXPECT_TRUE(seeded.starts_with("Usage: rerizev-node.js [--computers N] [SEED]\n"))
+  EXPECT_TRUE(seeded.starts_with("Usage: rerizev-node.js [OPTION]... [SEED]\n"))
       << seeded;
   EXPECT_NE(seeded.find("\n  SEED "), std::string::npos);
   EXPECT_TRUE(seeded.ends_with("\n"));

@@ -470,6 +470,68 @@ TEST(ComputerTraders, TurnsFollowTheRegisteredSeatAfterAPlayerAheadIsRemoved) {
   EXPECT_EQ(occurrences(out, banner(3)), 1u);
 }
 
+// Borrows 1 € every turn: a loan ends the turn without a pause.
+class BorrowOneEuro final : public Strategy {
+ public:
+  std::string answer(const Question& question, const TraderView&) override {
+    return question.topic == Topic::Menu ? "4" : "1";
+  }
+};
+
+// Aino, the only person, borrows a million and is removed at the opening of
+// round 2. The table stays hers: the removal pause and every prompt to
+// continue wait for the keyboard, so she watches the traders play round 2
+// and ends the game at round 3's prompt; the traders answer none of them.
+TEST(ComputerTraders, ThePeopleKeepTheTableOnceEveryPersonIsRemoved) {
+  const std::string keyboard =
+      "Aino\n\nE\n"
+      "K\n50\n1000\n10\n10\n10\n1000000\n"  // loans up to a million
+      "\n"                                  // round 1: on
+      "4\n1000000\n"                        // Aino borrows a million
+      "\n"                                  // the pause after her removal
+      "\n"                                  // round 2: on
+      "L\n";                                // round 3: the end
+  const Played played = play(
+      keyboard, seats(std::make_unique<BorrowOneEuro>(), std::make_unique<BorrowOneEuro>()));
+  for (const Given& given : played.given) {
+    EXPECT_TRUE(given.topic == Topic::PlayerName || given.turnOf.has_value()) << given;
+  }
+  const std::string& out = played.output;
+  const auto removed = out.find(removal("3. Aino"));
+  ASSERT_NE(removed, std::string::npos) << out;
+  EXPECT_EQ(occurrences(out, banner(3)), 1u);
+  EXPECT_EQ(occurrences(out, banner(4)), 0u);
+  EXPECT_NE(out.find("Vuorossa pelaaja 2: " + cp850("Maija Myyjä."), removed),
+            std::string::npos);
+  EXPECT_TRUE(out.ends_with(kPromptToContinue)) << out.substr(out.size() - 400);
+  EXPECT_EQ(played.turns, 6u);  // three in round 1, the removal, two in round 2
+}
+
+// Buys one unit of the first kind listed, noting whether its view showed
+// the buy list at each question.
+class BuyListWatcher final : public Strategy {
+ public:
+  explicit BuyListWatcher(std::vector<std::pair<Topic, bool>>& seen) : seen_(seen) {}
+  std::string answer(const Question& question, const TraderView& view) override {
+    seen_.emplace_back(question.topic, view.offer().has_value());
+    return question.topic == Topic::Menu ? "2" : "1";
+  }
+
+ private:
+  std::vector<std::pair<Topic, bool>>& seen_;
+};
+
+// The buy list is in a trader's view only once the game has shown it.
+TEST(ComputerTraders, ShowTheBuyListOnlyOnceTheGameHasShownIt) {
+  std::vector<std::pair<Topic, bool>> seen;
+  play("\n", seats(std::make_unique<BuyListWatcher>(seen)), 3);
+  const std::vector<std::pair<Topic, bool>> expected = {
+      {Topic::Menu, false},    {Topic::BuyKind, true}, {Topic::BuyCount, true},
+      {Topic::Menu, false},    {Topic::BuyKind, true}, {Topic::BuyCount, true},
+      {Topic::Menu, false},    {Topic::BuyKind, true}, {Topic::BuyCount, true}};
+  EXPECT_EQ(seen, expected);
+}
+
 std::string readTranscriptFile(const std::string& name) {
   std::ifstream file(std::string(RERIZEV_TRANSCRIPTS_DIR) + "/setup/defaults/" + name,
                      std::ios::binary);

@@ -63,9 +63,9 @@ class Erratic final : public Strategy {
       case 2:
         return "abc";
       case 3:
-        return "-" + std::to_string(draw(generator_, 0, 3));
+        return std::string("-").append(std::to_string(draw(generator_, 0, 3)));
       case 4:
-        return " " + std::to_string(lo) + " ";
+        return std::string(" ").append(std::to_string(lo)).append(" ");
       case 5:
         return std::to_string(hi);
       default:

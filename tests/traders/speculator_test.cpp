@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/console.hpp"
@@ -87,7 +89,7 @@ Question questionFor(Topic topic, const TraderView& view) {
       most = 7;
       break;
     case Topic::BuyKind:
-      most = static_cast<std::uint32_t>(view.offer().size());
+      most = static_cast<std::uint32_t>(view.offer().value().size());
       break;
     case Topic::SellKind:
       most = static_cast<std::uint32_t>(view.holdings().size());
@@ -118,9 +120,11 @@ class SpeculatorPositions : public ::testing::TestWithParam<Position> {};
 TEST_P(SpeculatorPositions, AnswersAsTheRightMoveRequires) {
   const Position& position = GetParam();
   const Game game = buildPosition(position);
-  const TraderView view(game, game.players[0]);
   Speculator speculator;
   for (const Step& step : position.steps) {
+    const bool buying = step.topic == Topic::BuyKind || step.topic == Topic::BuyCount;
+    const TraderView view(game, game.players[0],
+                          buying ? TraderView::BuyList::Shown : TraderView::BuyList::Hidden);
     const std::string given = speculator.answer(questionFor(step.topic, view), view);
     if (step.never) {
       EXPECT_NE(given, step.answer) << "topic " << static_cast<int>(step.topic);
@@ -222,6 +226,138 @@ INSTANTIATE_TEST_SUITE_P(
                  .steps = {{Topic::Menu, "6", true}},
                  .others = {999}}),
     [](const ::testing::TestParamInfo<Position>& info) { return info.param.name; });
+
+// Where the strengths part: each row is a position, the first answer to the
+// menu of each strength, and whether that answer must be it or must not.
+TEST(SpeculatorStrengths, PlayTheirOwnFiguresAndHabitsWithoutDrawing) {
+  struct Case {
+    std::string name;
+    Position position;
+    std::string easy, normal, hard;  // "!x": anything but x
+  };
+  const Case cases[] = {
+      // 45 % of the way up its range: only easy buys it.
+      {"BuysBelowTheMiddle",
+       {.name = "", .money = 100, .debt = 0, .kinds = {{"Pallo", 1, 101, 46, 10}}, .steps = {}},
+       "2", "!2", "!2"},
+      // 50 % of the way up, owned: easy holds it until it is well up.
+      {"SellsHalfWayUp",
+       {.name = "", .money = 0, .debt = 0, .kinds = {{"Pallo", 1, 101, 51, 0, 5}}, .steps = {}},
+       "!3", "3", "3"},
+      {"SponsorsTheOthers",
+       {.name = "",
+        .money = 50,
+        .debt = 0,
+        .kinds = {{"Tuoli", 5, 100, 100, 5}},
+        .steps = {},
+        .others = {50}},
+       "!6", "6", "6"},
+      // Money and units that reach the winning sum, low in their range.
+      {"CashesIn",
+       {.name = "", .money = 900, .debt = 0, .kinds = {{"Televisio", 100, 1000, 150, 4, 1}},
+        .steps = {}},
+       "!3", "3", "3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Game game = buildPosition(c.position);
+    const TraderView view(game, game.players[0]);
+    const std::pair<Strength, std::string> expected[] = {
+        {Strength::Easy, c.easy}, {Strength::Normal, c.normal}, {Strength::Hard, c.hard}};
+    for (const auto& [strength, answer] : expected) {
+      SCOPED_TRACE(static_cast<int>(strength));
+      seedRandom(77);
+      Speculator speculator(strength);
+      const std::string given = speculator.answer(questionFor(Topic::Menu, view), view);
+      if (answer.starts_with('!')) {
+        EXPECT_NE(given, answer.substr(1));
+      } else {
+        EXPECT_EQ(given, answer);
+      }
+      const std::uint32_t next = nextRandomDraw();
+      seedRandom(77);
+      EXPECT_EQ(next, nextRandomDraw()) << "the strategy drew a random number";
+    }
+  }
+}
+
+// Two turns with nothing to buy or sell, the other player having only
+// given the smallest gift in between: normal takes it that the other waits
+// too and reads the newspaper; hard goes on waiting.
+TEST(SpeculatorStrengths, OnlyHardOutwaitsAPlayerWhoWaits) {
+  const Position position{.name = "",
+                          .money = 50,
+                          .debt = 0,
+                          .kinds = {{"Tuoli", 5, 100, 100, 5}},
+                          .steps = {},
+                          .others = {50}};
+  const std::vector<std::string> gift = {"6", "2", "1"};
+  const std::pair<Strength, std::vector<std::string>> cases[] = {
+      {Strength::Normal, {"1"}}, {Strength::Hard, gift}};
+  for (const auto& [strength, thirdTurn] : cases) {
+    SCOPED_TRACE(static_cast<int>(strength));
+    Game game = buildPosition(position);
+    Speculator speculator(strength);
+    const auto turn = [&]() {
+      const TraderView view(game, game.players[0]);
+      std::vector<std::string> given;
+      for (const Topic topic : {Topic::Menu, Topic::SponsorRecipient, Topic::SponsorAmount}) {
+        given.push_back(speculator.answer(questionFor(topic, view), view));
+        if (given.front() != "6") break;
+      }
+      if (given == gift) {
+        setAccount(game.players[0], game.players[0].money() - 1, 0);
+        game.players[1].receiveSponsorship(1, 1);
+      }
+      return given;
+    };
+    EXPECT_EQ(turn(), gift);  // becomes the other's sponsor
+    EXPECT_EQ(turn(), gift);  // waits, as the other may trade
+    // The other gives the smallest gift and nothing else.
+    setAccount(game.players[1], game.players[1].money() - 1, 0);
+    EXPECT_EQ(turn(), thirdTurn);
+  }
+}
+
+// The screens show the same in both games: the market table's units and
+// prices, and the other player's row of the standings (ten units worth
+// 100 €). Only the buy list, not yet shown at the menu, differs: in one
+// the other player holds every Kampa, in the other every Pallo. The menu
+// choice is the same; the list then decides what is bought: Pallo, low in
+// its range, or, with only kinds at their ceiling listed, one unit of the
+// cheaper, Kampa.
+TEST(SpeculatorFairness, ChoosesAtTheMenuWithoutTheBuyList) {
+  const Position shown{.name = "",
+                       .money = 50,
+                       .debt = 0,
+                       .kinds = {{"Pallo", 1, 100, 10, 10},
+                                 {"Kampa", 1, 10, 10, 10},
+                                 {"Kirja", 1, 20, 20, 10}},
+                       .steps = {},
+                       .others = {999}};
+  struct Case {
+    std::string heldByTheOther;
+    std::string kind;   // the answer to the buy list
+    std::string count;  // and to the count
+  };
+  const Case cases[] = {{"Kampa", "1", "5"}, {"Pallo", "1", "1"}};
+  std::vector<std::string> menuChoices;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.heldByTheOther);
+    Game game = buildPosition(shown);
+    const std::uint32_t held = *game.findKind(c.heldByTheOther);
+    for (int i = 0; i < 10; ++i) game.buyFirstMarketUnit(held, 2);
+    Speculator speculator;
+    const TraderView atMenu(game, game.players[0]);
+    EXPECT_FALSE(atMenu.offer().has_value());
+    menuChoices.push_back(speculator.answer(questionFor(Topic::Menu, atMenu), atMenu));
+    const TraderView listed(game, game.players[0], TraderView::BuyList::Shown);
+    ASSERT_EQ(listed.offer()->size(), 2u);
+    EXPECT_EQ(speculator.answer(questionFor(Topic::BuyKind, listed), listed), c.kind);
+    EXPECT_EQ(speculator.answer(questionFor(Topic::BuyCount, listed), listed), c.count);
+  }
+  EXPECT_EQ(menuChoices, (std::vector<std::string>{"2", "2"}));
+}
 
 // Only computer traders at the table: every game must end, with a winner or
 // with every player removed, well before the cap. Two careful traders who
