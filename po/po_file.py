@@ -1,6 +1,7 @@
 """Reads the message catalogue's PO files: the entries, their flags and
 comments, and the key the program finds a translation by (64-bit FNV-1a of
-the Finnish text's UTF-8 bytes, computed alike by src/console/language.hpp).
+the Finnish text's code page 850 bytes, computed alike by
+src/console/language.hpp).
 Shared by the compiler (compile.py) and the check (check.py)."""
 import dataclasses
 import pathlib
@@ -79,7 +80,7 @@ def read(path: pathlib.Path) -> tuple[dict, list[Entry]]:
 
 def key(msgid: str) -> int:
     value = 0xcbf29ce484222325
-    for byte in msgid.encode("utf-8"):
+    for byte in msgid.encode("cp850"):
         value ^= byte
         value = (value * 0x100000001b3) & 0xFFFFFFFFFFFFFFFF
     return value

@@ -6,10 +6,12 @@ namespace rerizev {
 
 std::string_view translate(const Language& language, const Message& message) {
   const auto& translations = language.translations;
+  if (translations.empty()) return message.finnish;
+  const std::uint64_t key = messageKey(message.finnish);
   const auto found = std::lower_bound(
-      translations.begin(), translations.end(), message.key,
+      translations.begin(), translations.end(), key,
       [](const Translation& translation, std::uint64_t key) { return translation.key < key; });
-  if (found == translations.end() || found->key != message.key) return message.finnish;
+  if (found == translations.end() || found->key != key) return message.finnish;
   return found->text;
 }
 

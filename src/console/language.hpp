@@ -1,7 +1,9 @@
 // The languages the game speaks: Finnish, its own, and each translation
 // compiled into the program from the message catalogue (po/*.po), so that
 // the program still reads no files. A translation is found by the key of
-// the Finnish text; a text a translation lacks is said in Finnish.
+// the Finnish text, computed when it is looked up, so that Finnish, which
+// looks nothing up, carries no keys; a text a translation lacks is said in
+// Finnish.
 #pragma once
 
 #include <cstdint>
@@ -10,9 +12,8 @@
 
 namespace rerizev {
 
-// The key of a Finnish text (its UTF-8 bytes as written in the source and
-// in the catalogue): 64-bit FNV-1a, which the catalogue's compiler computes
-// alike.
+// The key of a Finnish text (its code page 850 bytes): 64-bit FNV-1a, which
+// the catalogue's compiler computes alike.
 constexpr std::uint64_t messageKey(std::string_view utf8) {
   std::uint64_t hash = 0xcbf29ce484222325u;
   for (const char byte : utf8) {
@@ -22,10 +23,9 @@ constexpr std::uint64_t messageKey(std::string_view utf8) {
   return hash;
 }
 
-// A text of the game: its Finnish bytes in code page 850 and its key.
+// A text of the game: its Finnish bytes in code page 850.
 struct Message {
   std::string_view finnish;
-  std::uint64_t key;
 };
 
 // A translated text in code page 850, by the key of its Finnish original.

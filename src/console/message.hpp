@@ -75,8 +75,7 @@ consteval char placeholderTypeFor() {
 template <Utf8Literal Text>
 struct MessageText {
   static constexpr Placeholders placeholders = placeholdersOf(Text);
-  static constexpr Message message{Cp850Text<Text>::view,
-                                   messageKey(std::string_view(Text.bytes, sizeof Text.bytes - 1))};
+  static constexpr Message message{Cp850Text<Text>::view};
   constexpr operator Message() const { return message; }  // NOLINT: meant to convert
 
   template <typename... Values>
