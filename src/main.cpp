@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
   console.setPace(
       std::chrono::milliseconds(parsed.line.pace.value_or(rerizev::kDefaultPace)));
   return rerizev::runGame(console,
-                          {.computers = rerizev::computerTraders(parsed.line.computers,
+                          {.language = parsed.line.language,
+                           .computers = rerizev::computerTraders(parsed.line.computers,
                                                                 parsed.line.strength)});
 }

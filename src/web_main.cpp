@@ -1,11 +1,13 @@
 // The game on its web page: the page's terminal, and the arguments the page
 // gives: the seed first (drawn from the clock for a new game, recorded for a
 // game it continues), then "--computers N" for the computer traders seated
-// before the people, "--strength LEVEL" for how well they play and "--pace
-// MS" for how long the page lingers over each of their answers. The page checks what it passes; should an argument
-// still not be understood, the game says so on the browser's console and is
-// played without computer traders, seeded by the first argument as before
-// the traders came, rather than not at all.
+// before the people, "--strength LEVEL" for how well they play, "--pace MS"
+// for how long the page lingers over each of their answers and "--language
+// L" for the game's language (fi when not given). The page checks what it
+// passes; should an argument still not be understood, the game says so on
+// the browser's console and is played in Finnish without computer traders,
+// seeded by the first argument as before the traders came, rather than not
+// at all.
 #include <emscripten/console.h>
 
 #include <chrono>
@@ -26,11 +28,13 @@ int main(int argc, char** argv) {
   std::size_t computers = parsed.line.computers;
   rerizev::Strength strength = parsed.line.strength;
   std::optional<std::uint32_t> seed = parsed.line.seed;
+  const rerizev::Language* language = parsed.line.language;
   if (parsed.error) {
     const std::string warning = "rerizev: " + *parsed.error + "; no computer traders";
     emscripten_console_warn(warning.c_str());
     computers = 0;
     strength = rerizev::Strength::Normal;
+    language = &rerizev::kFinnish;
     seed = argc > 1 ? rerizev::parseSeed(argv[1]) : std::nullopt;
   }
   if (seed) rerizev::seedRandom(*seed);
@@ -41,7 +45,8 @@ int main(int argc, char** argv) {
   // The page lingers over the computers' answers only when it asks to.
   console.setPace(std::chrono::milliseconds(parsed.line.pace.value_or(0)));
   const int status =
-      rerizev::runGame(console, {.computers = rerizev::computerTraders(computers, strength)});
+      rerizev::runGame(console, {.language = language,
+                                 .computers = rerizev::computerTraders(computers, strength)});
   rerizev::announceGameOver();
   return status;
 }

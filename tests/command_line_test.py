@@ -43,7 +43,7 @@ class CommandLine(unittest.TestCase):
                 self.assertEqual(result.returncode, 0)
                 self.assertTrue(result.stdout.startswith(usage + b"\n"), result.stdout)
                 for option in (b"-c, --computers N", b"-s, --strength LEVEL",
-                               b"-p, --pace MS"):
+                               b"-p, --pace MS", b"-l, --language L"):
                     self.assertIn(option, result.stdout)
                 self.assertNotIn(TITLE, result.stdout)
                 self.assertEqual(result.stderr, b"")
@@ -51,7 +51,8 @@ class CommandLine(unittest.TestCase):
     def test_a_refused_command_line_says_so_in_one_line_and_starts_no_game(self):
         refused = [["-c", "9"], ["--computers", "-1"], ["--computers=x"], ["-c"],
                    ["--computers"], ["--bogus"], ["-c", "1\n2"], ["1", "2"], ["-c9"],
-                   ["-s", "expert"], ["--strength"], ["--pace=fast"], ["-p", "10001"]]
+                   ["-s", "expert"], ["--strength"], ["--pace=fast"], ["-p", "10001"],
+                   ["--language", "sv"], ["-l"], ["--language=EN"]]
         if not TAKES_SEED:
             refused.append(["42"])
         else:
@@ -75,6 +76,27 @@ class CommandLine(unittest.TestCase):
                 result = run(arguments, data)
                 self.assertEqual(result.returncode, 0)
                 self.assertEqual(result.stdout, expected)
+                self.assertEqual(result.stderr, b"")
+
+    def test_the_language_option_chooses_the_game_s_language(self):
+        data = transcript("setup/defaults/input.txt")
+        finnish = transcript("setup/defaults/expected.txt")
+        for arguments in (["--language", "fi"], ["-l", "fi"], ["--language=fi"]):
+            with self.subTest(arguments):
+                self.assertEqual(run(arguments, data).stdout, finnish)
+        welcome = b"Welcome to Vaskelan Rerizev! The aim of the game is to be the first to \n"
+        for arguments in (["--language", "en"], ["-l", "en"], ["--language=en"]):
+            with self.subTest(arguments):
+                result = run(arguments, b"Aino\n\nN\nN\n")
+                self.assertEqual(result.returncode, 0)
+                self.assertTrue(result.stdout.startswith(TITLE), result.stdout[:80])
+                self.assertIn(welcome, result.stdout)
+                # N answered both questions: the round opened on the defaults.
+                self.assertIn(b"    Ruler                10             5         1 - 25\n"
+                              b"    Comb ", result.stdout)
+                self.assertTrue(result.stdout.endswith(
+                    b"\nPress Enter to continue, or type Q to quit the game. \n\n"),
+                    result.stdout[-100:])
                 self.assertEqual(result.stderr, b"")
 
     def test_one_computer_registers_first_with_its_name_echoed(self):

@@ -44,10 +44,13 @@ std::optional<std::string> takePace(std::string_view value, CommandLine& line) {
   return std::nullopt;
 }
 
+std::optional<std::string> takeLanguage(std::string_view value, CommandLine& line);
+
 constexpr ValueOption kValueOptions[] = {
     {'c', "computers", "a number from 0 to 8 must follow", takeComputers},
     {'s', "strength", "easy, normal or hard must follow", takeStrength},
     {'p', "pace", "a number of milliseconds must follow", takePace},
+    {'l', "language", "a language's code must follow", takeLanguage},
 };
 
 // The argument is quoted with its control bytes shown as '?', so that the
@@ -61,6 +64,27 @@ ParsedCommandLine failure(std::string_view what, std::string_view argument) {
   parsed.error = std::string(what) + " '" + shown + "' (see --help)";
   return parsed;
 }
+
+// "fi or en": the codes of the languages the game speaks.
+std::string languageCodes(std::string_view lastJoin) {
+  std::string codes(kFinnish.code);
+  const auto translated = translatedLanguages();
+  for (std::size_t i = 0; i < translated.size(); ++i) {
+    codes += i + 1 == translated.size() ? lastJoin : ", ";
+    codes += translated[i].code;
+  }
+  return codes;
+}
+
+std::optional<std::string> takeLanguage(std::string_view value, CommandLine& line) {
+  line.language = findLanguage(value);
+  if (line.language == nullptr) {
+    line.language = &kFinnish;
+    return "the language must be " + languageCodes(" or ") + ", not";
+  }
+  return std::nullopt;
+}
+
 
 const ValueOption* optionLettered(char letter) {
   for (const ValueOption& option : kValueOptions) {
@@ -181,6 +205,8 @@ std::string commandLineHelp(std::string_view program, SeedArgument seed) {
       "                        computer answer and 3 times as long before the\n"
       "                        screen is cleared after it (0 to 10000, default 500;\n"
       "                        0 for no waits)\n"
+      "  -l, --language L      the game's language: " + languageCodes(", ") +
+      " (fi, Finnish,\n                        is the default)\n"
       "  -h, --help            show this help and exit\n";
   if (seeded) {
     help +=

@@ -1,6 +1,7 @@
 // The program's command line: how many computer traders sit at the table,
-// how well they play, how fast they answer on a terminal, and, for the
-// builds that replay a game, the seed that replaces the clock.
+// how well they play, how fast they answer on a terminal, the game's
+// language, and, for the builds that replay a game, the seed that replaces
+// the clock.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "traders/computer_traders.hpp"
+#include "console/language.hpp"
 
 namespace rerizev {
 
@@ -27,6 +29,7 @@ struct CommandLine {
   std::optional<std::uint32_t> pace;
   std::optional<std::uint32_t> seed;
   bool help = false;
+  const Language* language = &kFinnish;
 };
 
 // What the program accepts besides the options every build takes.
@@ -44,7 +47,7 @@ struct ParsedCommandLine {
 // long name ("--computers=3"), and letters without values may be grouped
 // ("-hc3"). "-c N" / "--computers N" (N from 0 to 8), "-s LEVEL" /
 // "--strength LEVEL" (easy, normal or hard), "-p MS" / "--pace MS" (0 to
-// 10000), "-h" / "--help", and, where the seed is accepted, one number
+// 10000), "-l L" / "--language L" (a language's code: fi, en), "-h" / "--help", and, where the seed is accepted, one number
 // from 0 to 4294967295. "--" ends the options.
 ParsedCommandLine parseCommandLine(std::span<const char* const> arguments,
                                    SeedArgument seed = SeedArgument::Refused);
