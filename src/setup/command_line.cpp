@@ -50,7 +50,7 @@ constexpr ValueOption kValueOptions[] = {
     {'c', "computers", "a number from 0 to 8 must follow", takeComputers},
     {'s', "strength", "easy, normal or hard must follow", takeStrength},
     {'p', "pace", "a number of milliseconds must follow", takePace},
-    {'l', "language", "a language's code must follow", takeLanguage},
+    {'l', "language", "a language (fi or en) must follow", takeLanguage},
 };
 
 // The argument is quoted with its control bytes shown as '?', so that the
