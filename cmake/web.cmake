@@ -35,19 +35,34 @@ endif()
 # Asyncify cannot suspend a game inside a catching call. One classic script
 # with the WebAssembly inside, so the site also plays from file://. The
 # smaller allocator suits a game that allocates little and rarely.
-add_executable(rerizev src/web_main.cpp)
-target_link_libraries(rerizev PRIVATE rerizev_core)
-set_target_properties(rerizev PROPERTIES SUFFIX .js)
-target_link_options(rerizev PRIVATE
-  -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
-  -sMODULARIZE=1 -sEXPORT_NAME=createRerizev
-  -sENVIRONMENT=web -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1 -sMALLOC=emmalloc)
+# rerizev.js speaks Finnish only; rerizev-CODE.js (rerizev-en.js, ...) is the
+# same game that speaks the catalogue's language CODE too, so that a page
+# in Finnish carries no translation and a page in English only English.
+function(rerizev_page target translations)
+  add_executable(${target} src/web_main.cpp)
+  target_link_libraries(${target} PRIVATE rerizev_core ${translations})
+  set_target_properties(${target} PROPERTIES SUFFIX .js)
+  target_link_options(${target} PRIVATE
+    -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
+    -sMODULARIZE=1 -sEXPORT_NAME=createRerizev
+    -sENVIRONMENT=web -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1 -sMALLOC=emmalloc)
+endfunction()
+rerizev_translations(rerizev_translations_fi)
+rerizev_page(rerizev rerizev_translations_fi)
+set(language_pages)
+foreach(catalogue IN LISTS RERIZEV_CATALOGUES)
+  get_filename_component(code ${catalogue} NAME_WE)
+  rerizev_translations(rerizev_translations_${code} ${catalogue})
+  rerizev_page(rerizev-${code} rerizev_translations_${code})
+  list(APPEND language_pages rerizev-${code})
+endforeach()
 
 # The filter: standard input to standard output, bytes passed through
 # untouched, the end of input caught as on every other system.
 add_library(rerizev_core_node STATIC ${RERIZEV_CORE_SOURCES})
 target_include_directories(rerizev_core_node PUBLIC src)
 target_compile_options(rerizev_core_node PUBLIC -fexceptions)
+target_link_libraries(rerizev_core_node PUBLIC rerizev_translations)
 add_executable(rerizev-node src/node_main.cpp)
 target_link_libraries(rerizev-node PRIVATE rerizev_core_node)
 set_target_properties(rerizev-node PROPERTIES SUFFIX .js)
@@ -66,15 +81,20 @@ set(site_sources
   ${RERIZEV_XTERM}/xterm/css/xterm.css
   ${RERIZEV_XTERM}/addon-fit/lib/addon-fit.js)
 set(site_files)
+set(page_games $<TARGET_FILE:rerizev>)
 foreach(source IN LISTS site_sources)
   get_filename_component(name ${source} NAME)
   list(APPEND site_files ${site}/${name})
 endforeach()
+foreach(page IN LISTS language_pages)
+  list(APPEND site_files ${site}/${page}.js)
+  list(APPEND page_games $<TARGET_FILE:${page}>)
+endforeach()
 add_custom_command(
   OUTPUT ${site_files} ${site}/rerizev.js
   COMMAND ${CMAKE_COMMAND} -E make_directory ${site}
-  COMMAND ${CMAKE_COMMAND} -E copy ${site_sources} $<TARGET_FILE:rerizev> ${site}
-  DEPENDS ${site_sources} rerizev
+  COMMAND ${CMAKE_COMMAND} -E copy ${site_sources} ${page_games} ${site}
+  DEPENDS ${site_sources} rerizev ${language_pages}
   COMMENT "Assembling the site in ${site}")
 set(site_zip ${CMAKE_BINARY_DIR}/rerizev-web.zip)
 # The shared game: its page code with the record library and its provider,

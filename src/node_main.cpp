@@ -24,5 +24,6 @@ int main(int argc, char** argv) {
   rerizev::StandardInput input;
   rerizev::Console console(input, output, terminal);
   return rerizev::runGame(console,
-                          {.computers = rerizev::computerTraders(parsed.line.computers)});
+                          {.language = parsed.line.language,
+                           .computers = rerizev::computerTraders(parsed.line.computers)});
 }

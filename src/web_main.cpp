@@ -1,10 +1,11 @@
 // The game on its web page: the page's terminal, and the arguments the page
 // gives: the seed first (drawn from the clock for a new game, recorded for a
 // game it continues), then "--computers N" for the computer traders seated
-// before the people. The page checks what it passes; should an argument
-// still not be understood, the game says so on the browser's console and is
-// played without computer traders, seeded by the first argument as before
-// the traders came, rather than not at all.
+// before the people and "--language L" for the game's language (fi when
+// not given). The page checks what it passes; should an argument still not
+// be understood, the game says so on the browser's console and is played
+// in Finnish without computer traders, seeded by the first argument as
+// before the traders came, rather than not at all.
 #include <emscripten/console.h>
 
 #include <cstddef>
@@ -23,10 +24,12 @@ int main(int argc, char** argv) {
       rerizev::parseCommandLine({argv + 1, argv + argc}, rerizev::SeedArgument::Accepted);
   std::size_t computers = parsed.line.computers;
   std::optional<std::uint32_t> seed = parsed.line.seed;
+  const rerizev::Language* language = parsed.line.language;
   if (parsed.error) {
     const std::string warning = "rerizev: " + *parsed.error + "; no computer traders";
     emscripten_console_warn(warning.c_str());
     computers = 0;
+    language = &rerizev::kFinnish;
     seed = argc > 1 ? rerizev::parseSeed(argv[1]) : std::nullopt;
   }
   if (seed) rerizev::seedRandom(*seed);
@@ -35,7 +38,8 @@ int main(int argc, char** argv) {
   rerizev::WebOutput output;
   rerizev::Console console(input, output, terminal);
   const int status =
-      rerizev::runGame(console, {.computers = rerizev::computerTraders(computers)});
+      rerizev::runGame(console, {.language = language,
+                                 .computers = rerizev::computerTraders(computers)});
   rerizev::announceGameOver();
   return status;
 }

@@ -43,12 +43,14 @@ class CommandLine(unittest.TestCase):
                 self.assertEqual(result.returncode, 0)
                 self.assertTrue(result.stdout.startswith(usage + b"\n"), result.stdout)
                 self.assertIn(b"-c, --computers N", result.stdout)
+                self.assertIn(b"-l, --language L", result.stdout)
                 self.assertNotIn(TITLE, result.stdout)
                 self.assertEqual(result.stderr, b"")
 
     def test_a_refused_command_line_says_so_in_one_line_and_starts_no_game(self):
         refused = [["-c", "9"], ["--computers", "-1"], ["--computers=x"], ["-c"],
-                   ["--computers"], ["--bogus"], ["-c", "1\n2"], ["1", "2"]]
+                   ["--computers"], ["--bogus"], ["-c", "1\n2"], ["1", "2"],
+                   ["--language", "sv"], ["-l"], ["--language=EN"]]
         if not TAKES_SEED:
             refused.append(["42"])
         else:
@@ -71,6 +73,27 @@ class CommandLine(unittest.TestCase):
                 result = run(arguments, data)
                 self.assertEqual(result.returncode, 0)
                 self.assertEqual(result.stdout, expected)
+                self.assertEqual(result.stderr, b"")
+
+    def test_the_language_option_chooses_the_game_s_language(self):
+        data = transcript("setup/defaults/input.txt")
+        finnish = transcript("setup/defaults/expected.txt")
+        for arguments in (["--language", "fi"], ["-l", "fi"], ["--language=fi"]):
+            with self.subTest(arguments):
+                self.assertEqual(run(arguments, data).stdout, finnish)
+        welcome = b"Welcome to Vaskelan Rerizev! The aim of the game is to be the first to \n"
+        for arguments in (["--language", "en"], ["-l", "en"], ["--language=en"]):
+            with self.subTest(arguments):
+                result = run(arguments, b"Aino\n\nN\nN\n")
+                self.assertEqual(result.returncode, 0)
+                self.assertTrue(result.stdout.startswith(TITLE), result.stdout[:80])
+                self.assertIn(welcome, result.stdout)
+                # N answered both questions: the round opened on the defaults.
+                self.assertIn(b"    Ruler                10             5         1 - 25\n"
+                              b"    Comb ", result.stdout)
+                self.assertTrue(result.stdout.endswith(
+                    b"\nPress Enter to continue, or type Q to quit the game. \n\n"),
+                    result.stdout[-100:])
                 self.assertEqual(result.stderr, b"")
 
     def test_one_computer_registers_first_with_its_name_echoed(self):

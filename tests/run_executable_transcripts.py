@@ -4,6 +4,8 @@ executable and compares its output bytes; covers main and the real streams.
 
 A transcript takes part unless its folder holds a file named `seed` (its
 newspaper draws depend on the seed, which only the in-process tests can set).
+A file named `language` holds the code of the game's language, given to the
+executable as --language.
 
 Usage: run_executable_transcripts.py [--launcher COMMAND] EXECUTABLE FOLDER
 The launcher (e.g. `wine`) is put before the executable; its words are split
@@ -43,7 +45,9 @@ def main() -> int:
         if (folder / "seed").exists() or not (folder / "input.txt").exists():
             continue
         checked += 1
-        run = subprocess.run(command, input=cp850(folder / "input.txt"),
+        language = folder / "language"
+        arguments = ["--language", language.read_text().strip()] if language.exists() else []
+        run = subprocess.run(command + arguments, input=cp850(folder / "input.txt"),
                              stdout=subprocess.PIPE, timeout=120)
         expected = cp850(folder / "expected.txt")
         if run.returncode != 0 or run.stdout != expected:

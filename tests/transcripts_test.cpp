@@ -1,7 +1,8 @@
 // Walks tests/transcripts: every folder holding input.txt and expected.txt is
 // one whole game, played in-process and compared byte for byte. Both files are
 // UTF-8 and are turned into the game's code page first; an optional file
-// `seed` holds the generator's seed (1 when absent).
+// `seed` holds the generator's seed (1 when absent), and an optional file
+// `language` the code of the game's language (Finnish when absent).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "console/language.hpp"
+#include "console/text.hpp"
 #include "support/game_script.hpp"
 
 namespace rerizev::testing {
@@ -89,8 +92,16 @@ TEST(Transcripts, EveryFolderPlaysExactly) {
     SCOPED_TRACE(name);
     std::uint32_t seed = 1;
     if (fs::exists(folder / "seed")) seed = static_cast<std::uint32_t>(std::stoul(readFile(folder / "seed")));
+    const Language* language = &kFinnish;
+    if (fs::exists(folder / "language")) {
+      std::string code = readFile(folder / "language");
+      while (!code.empty() && isBlank(code.back())) code.pop_back();
+      language = findLanguage(code);
+      ASSERT_NE(language, nullptr) << "no language " << code;
+    }
     const std::string expected = cp850(readFile(folder / "expected.txt"));
-    const std::string actual = runScript(cp850(readFile(folder / "input.txt")), seed);
+    const std::string actual =
+        runScript(cp850(readFile(folder / "input.txt")), seed, *language);
     if (actual != expected) ADD_FAILURE() << describeDifference(expected, actual);
   }
 }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "actions/item_list.hpp"
-#include "console/cp850.hpp"
+#include "console/message.hpp"
 #include "console/input.hpp"
 
 namespace rerizev {
@@ -17,15 +17,15 @@ ActionResult buyItems(Game& game, Console& console) {
   // of their first market unit, each with its number of market units.
   const std::vector<KindCount> offer = game.marketOffer(buyer.money());
   if (offer.empty()) {
-    out << "VIRHE: Et voi ostaa mitään esinettä. \n"_cp850;
+    out << "VIRHE: Et voi ostaa mitään esinettä. \n"_msg;
     return ActionResult::ShowMenuAgain;
   }
 
-  out << "Esineet, joita voit ostaa: \n";
+  out << "Esineet, joita voit ostaa: \n"_msg;
   for (std::size_t i = 0; i < offer.size(); ++i) {
     printItemListLine(out, i + 1, game.itemKinds[offer[i].kind], offer[i].count);
   }
-  const auto choice = askNumber(console, Topic::BuyKind, "Valintasi: ", 1,
+  const auto choice = askNumber(console, Topic::BuyKind, choicePrompt(out), 1,
                                 static_cast<std::uint32_t>(offer.size()));
   const KindCount chosen = offer[choice - 1];
 
@@ -37,9 +37,8 @@ ActionResult buyItems(Game& game, Console& console) {
 
   std::uint32_t quantity = 1;
   if (most > 1) {
-    out << "Montako kappaletta haluat ostaa kyseistä esinettä (1 - "_cp850 << most
-        << ")?\n";
-    quantity = askNumber(console, Topic::BuyCount, "Valintasi: ", 1, most,
+    say(out, "Montako kappaletta haluat ostaa kyseistä esinettä (1 - %1$u)?\n"_msg, most);
+    quantity = askNumber(console, Topic::BuyCount, choicePrompt(out), 1, most,
                          BlankAnswer::GivesMaximum);
   }
 

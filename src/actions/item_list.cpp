@@ -1,11 +1,17 @@
 #include "actions/item_list.hpp"
 
+#include "console/message.hpp"
+
 namespace rerizev {
 
 void printItemListLine(Output& out, std::size_t position, const ItemKind& kind,
                        std::uint32_t count) {
-  out << position << ": " << kind.name() << ", " << kind.price() << " euroa/kpl ("
-      << count << " kpl)\n";
+  say(out, "%1$u: %2$s, %3$u euroa/kpl (%4$u kpl)\n"_msg,
+      static_cast<std::uint32_t>(position), kind.name(), kind.price(), count);
+}
+
+std::string choicePrompt(const Output& out) {
+  return std::string(translate(out.language(), "Valintasi: "_msg));
 }
 
 }  // namespace rerizev

@@ -1,8 +1,10 @@
 // The one format in which buying and selling list item names:
-// "1: Kampa, 3 euroa/kpl (10 kpl)", one line per kind.
+// "1: Kampa, 3 euroa/kpl (10 kpl)", one line per kind; and the prompt that
+// asks for a choice from such a list.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "console/output.hpp"
 #include "model/item.hpp"
@@ -13,5 +15,8 @@ namespace rerizev {
 // many units of it are on offer.
 void printItemListLine(Output& out, std::size_t position, const ItemKind& kind,
                        std::uint32_t count);
+
+// "Valintasi: " in the output's language.
+std::string choicePrompt(const Output& out);
 
 }  // namespace rerizev

@@ -1,35 +1,36 @@
 #include "actions/sponsor.hpp"
 
-#include "console/cp850.hpp"
+#include "actions/item_list.hpp"
+#include "console/message.hpp"
 #include "console/input.hpp"
-#include "console/text.hpp"
 
 namespace rerizev {
 
 ActionResult sponsorPlayer(Game& game, Console& console) {
   Output& out = console.out();
   if (game.players.size() <= 1 || game.currentPlayer().money() == 0) {
-    out << "VIRHE: Et voi sponsoroida ketään. \n"_cp850;
+    out << "VIRHE: Et voi sponsoroida ketään. \n"_msg;
     return ActionResult::ShowMenuAgain;
   }
 
-  out << "Valitse pelaaja, jota haluat sponsoroida. \n";
+  out << "Valitse pelaaja, jota haluat sponsoroida. \n"_msg;
   for (const Player& player : game.players) {
     if (player.number() != game.turn) out << player.label() << '\n';
   }
   const auto seats = static_cast<std::uint32_t>(game.players.size());
   std::uint32_t recipient =
-      askNumber(console, Topic::SponsorRecipient, "Valintasi: ", 1, seats);
+      askNumber(console, Topic::SponsorRecipient, choicePrompt(out), 1, seats);
   while (recipient == game.turn) {
-    out << "VIRHE: Et voi sponsoroida itseäsi. \n"_cp850;
-    recipient = askNumber(console, Topic::SponsorRecipient, "Valintasi: ", 1, seats);
+    out << "VIRHE: Et voi sponsoroida itseäsi. \n"_msg;
+    recipient = askNumber(console, Topic::SponsorRecipient, choicePrompt(out), 1, seats);
   }
 
   Player& sponsor = game.currentPlayer();
   const std::uint32_t amount =
       askNumber(console, Topic::SponsorAmount,
-                "Kuinka suurella rahasummalla haluat sponsoroida? (1 - " +
-                    toDecimal(sponsor.money()) + "): ",
+                phrase(out.language(),
+                       "Kuinka suurella rahasummalla haluat sponsoroida? (1 - %1$u): "_msg,
+                       sponsor.money()),
                 1, sponsor.money(), BlankAnswer::GivesMaximum);
   game.players[recipient - 1].receiveSponsorship(amount, game.turn);
   sponsor.pay(amount);

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <utility>
 
+#include "console/message.hpp"
+
 namespace rerizev {
 namespace {
 
@@ -56,8 +58,18 @@ std::string Console::readLine() {
   return line;
 }
 
+AnswerLetters Console::letters() const {
+  // Each letter is one byte in every language: the catalogue's check makes
+  // sure of it.
+  const Language& language = out_.language();
+  return {.yes = translate(language, "K"_msg).front(),
+          .no = translate(language, "E"_msg).front(),
+          .quit = translate(language, "L"_msg).front()};
+}
+
 std::string Console::answer(Question question) {
   question.turnOf = turnOf_;
+  question.letters = letters();
   terminal_.asking(question);
   std::string line;
   if (std::optional<std::string> given =
@@ -72,6 +84,7 @@ std::string Console::answer(Question question) {
 
 void Console::took(Question question, std::string_view line) {
   question.turnOf = turnOf_;
+  question.letters = letters();
   terminal_.answered(question, line);
 }
 
@@ -91,8 +104,11 @@ void Console::waitForKeyOrLine() {
 }
 
 void Console::pause() {
-  out_ << "Press any key to continue . . . ";
-  const Question key{.topic = Topic::Pause, .kind = AnswerKind::Key, .turnOf = turnOf_};
+  out_ << "Press any key to continue . . . "_msg;
+  const Question key{.topic = Topic::Pause,
+                     .kind = AnswerKind::Key,
+                     .turnOf = turnOf_,
+                     .letters = letters()};
   terminal_.asking(key);
   const bool pressedBySource = answers_ != nullptr && answers_->answer(key).has_value();
   if (!pressedBySource) waitForKeyOrLine();

@@ -79,6 +79,9 @@ class Console {
   // end as a terminal echoes typing (on a pipe too); else readLine().
   std::string answer(Question question);
 
+  // The answer letters of the game's language.
+  AnswerLetters letters() const;
+
   // Tells the terminal that the game took this answer to the question.
   void took(Question question, std::string_view line);
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/cp850.hpp"
+#include "console/message.hpp"
 #include "console/text.hpp"
 
 namespace rerizev {
@@ -53,8 +53,8 @@ std::uint32_t askNumber(Console& console, Topic topic, std::string prompt,
       console.took(question, line);
       return static_cast<std::uint32_t>(*answer);
     }
-    console.out() << "VIRHE: Valinta pitää olla välillä "_cp850 << minimum << " - "
-                  << maximum << ".\n";
+    say(console.out(), "VIRHE: Valinta pitää olla välillä %1$u - %2$u.\n"_msg, minimum,
+        maximum);
   }
 }
 
@@ -64,17 +64,10 @@ bool askYesNo(Console& console, Topic topic, std::string_view prompt) {
     console.out() << prompt;
     const std::string line = console.answer(question);
     if (line.empty()) continue;
-    switch (line.front()) {
-      case 'K':
-      case 'k':
-        console.took(question, line);
-        return true;
-      case 'E':
-      case 'e':
-        console.took(question, line);
-        return false;
-      default:
-        break;
+    const AnswerLetters letters = console.letters();
+    if (isLetter(line.front(), letters.yes) || isLetter(line.front(), letters.no)) {
+      console.took(question, line);
+      return isLetter(line.front(), letters.yes);
     }
   }
 }
@@ -86,7 +79,7 @@ std::optional<std::string> askName(Console& console, Topic topic, std::string_vi
     console.out() << prompt;
     std::string line = console.answer(question);
     if (line.size() > kMaxNameLength) {
-      console.out() << "VIRHE: Nimen pituus pitää olla välillä 1 - 20. \n"_cp850;
+      console.out() << "VIRHE: Nimen pituus pitää olla välillä 1 - 20. \n"_msg;
       continue;
     }
     if (check) {

@@ -26,8 +26,8 @@ std::uint32_t askNumber(Console& console, Topic topic, std::string prompt,
                         std::uint32_t minimum, std::uint32_t maximum,
                         BlankAnswer blank = BlankAnswer::AsksAgain);
 
-// True for an answer beginning with K or k, false for E or e; anything else
-// is asked again without a message.
+// True for an answer beginning with K or k, false for E or e (the letters
+// of the game's language); anything else is asked again without a message.
 bool askYesNo(Console& console, Topic topic, std::string_view prompt);
 
 // Refusal text for a name that passed the length rule, or nothing.

@@ -2,7 +2,8 @@
 // own, and each full buffer, and whatever it holds at a flush, goes on to
 // emit(). Standard output, the UTF-8 translation, the web page and the
 // tests' outputs differ only in where the bytes go. Plain bytes and decimal
-// numbers are all the game ever writes, so nothing here knows of locales.
+// numbers are all the game ever writes, so nothing here knows of locales;
+// the output only carries the language its texts are said in.
 #pragma once
 
 #include <charconv>
@@ -12,6 +13,8 @@
 #include <iterator>
 #include <string_view>
 #include <vector>
+
+#include "console/language.hpp"
 
 namespace rerizev {
 
@@ -49,6 +52,10 @@ class Output {
   // Sends on everything written so far.
   virtual void flush() { drain(); }
 
+  // The language of the game's texts written here; Finnish unless set.
+  const Language& language() const { return *language_; }
+  void setLanguage(const Language& language) { language_ = &language; }
+
  protected:
   explicit Output(std::size_t capacity);
 
@@ -63,6 +70,7 @@ class Output {
 
   std::vector<char> buffer_;
   std::size_t used_ = 0;
+  const Language* language_ = &kFinnish;
 };
 
 }  // namespace rerizev

@@ -12,7 +12,7 @@ namespace rerizev {
 // The shape of a valid answer.
 enum class AnswerKind {
   Number,  // a whole number from minimum to maximum
-  YesNo,   // K or E
+  YesNo,   // K or E (the language's letters)
   Name,    // 1 to 20 bytes, or a blank line that ends the list
   Line,    // any line: the prompt to continue, the victory screen's wait
   Key,     // any key: a pause
@@ -45,6 +45,21 @@ enum class Topic {
   SponsorAmount,
 };
 
+// The letters that answer a question, in the game's language.
+struct AnswerLetters {
+  char yes = 'K';
+  char no = 'E';
+  // Ends the game at the prompt to continue and on the victory screen.
+  char quit = 'L';
+
+  friend bool operator==(const AnswerLetters&, const AnswerLetters&) = default;
+};
+
+// True when the answer's byte is the letter, as a capital or a small one.
+constexpr bool isLetter(char byte, char letter) {
+  return byte == letter || (letter >= 'A' && letter <= 'Z' && byte == letter + ('a' - 'A'));
+}
+
 struct Question {
   Topic topic;
   AnswerKind kind;
@@ -54,6 +69,9 @@ struct Question {
   // The registration number of the player whose turn it is; nothing before
   // the first turn and between turns. The console fills it in.
   std::optional<std::uint32_t> turnOf = std::nullopt;
+  // The letters of a YesNo question and of the prompts that can end the
+  // game. The console fills them in.
+  AnswerLetters letters = {};
 
   friend bool operator==(const Question&, const Question&) = default;
 };

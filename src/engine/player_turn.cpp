@@ -8,8 +8,8 @@
 #include "actions/loan.hpp"
 #include "actions/sell.hpp"
 #include "actions/sponsor.hpp"
-#include "console/cp850.hpp"
 #include "console/input.hpp"
+#include "console/message.hpp"
 #include "console/text.hpp"
 #include "model/owned_items.hpp"
 #include "news/newspaper.hpp"
@@ -24,40 +24,42 @@ struct TurnState {
 };
 
 struct MenuEntry {
-  std::string_view line;
+  Message line;
   ActionResult (*run)(TurnState&);
 };
 
 constexpr MenuEntry kMenu[] = {
-    {" 1. Devirivovovu "_cp850,
+    {" 1. Devirivovovu "_msg,
      [](TurnState& t) { return readNewspaper(t.game, t.console); }},
-    {" 2. Osta esineitä "_cp850,
+    {" 2. Osta esineitä "_msg,
      [](TurnState& t) { return buyItems(t.game, t.console); }},
-    {" 3. Myy esineitä "_cp850,
+    {" 3. Myy esineitä "_msg,
      [](TurnState& t) { return sellItems(t.game, t.console, t.owned); }},
-    {" 4. Ota lainaa "_cp850, [](TurnState& t) { return takeLoan(t.game, t.console); }},
-    {" 5. Maksa velka "_cp850, [](TurnState& t) { return repayDebt(t.game, t.console); }},
-    {" 6. Sponsoroi "_cp850,
+    {" 4. Ota lainaa "_msg, [](TurnState& t) { return takeLoan(t.game, t.console); }},
+    {" 5. Maksa velka "_msg, [](TurnState& t) { return repayDebt(t.game, t.console); }},
+    {" 6. Sponsoroi "_msg,
      [](TurnState& t) { return sponsorPlayer(t.game, t.console); }},
-    {" 7. Ohjeet "_cp850, [](TurnState& t) { return showInstructions(t.console); }},
+    {" 7. Ohjeet "_msg, [](TurnState& t) { return showInstructions(t.console); }},
 };
 
 void printStatus(Game& game, Player& player, std::uint32_t holdingsValue, Output& out) {
-  out << "Vuorossa pelaaja " << game.turn << ": " << player.name() << ".\n"
-      << "\nTilanteesi: \n\n"
-      << "    Rahat:          " << player.money() << " e \n"
-      << "    Velka:          " << player.debt() << " e \n"
-      << "    Esineiden arvo: " << holdingsValue << " e \n"
-      << "    Varallisuus:    " << player.netWorth(holdingsValue) << " e \n";
+  say(out, "Vuorossa pelaaja %1$u: %2$s.\n"_msg, game.turn, player.name());
+  say(out,
+      "\nTilanteesi: \n\n"
+      "    Rahat:          %1$u e \n"
+      "    Velka:          %2$u e \n"
+      "    Esineiden arvo: %3$u e \n"
+      "    Varallisuus:    %4$d e \n"_msg,
+      player.money(), player.debt(), holdingsValue, player.netWorth(holdingsValue));
   if (player.hasSponsors()) {
-    out << "\nSponsorit: \n";
+    out << "\nSponsorit: \n"_msg;
     player.printSponsorList(out, game.players);
   }
 }
 
 void printHoldings(const Game& game, const OwnedItems& owned, Output& out) {
   if (owned.ownedKinds.empty()) return;
-  out << "\n    Esine:               Määrä:    Hinta/kpl:    Hinta:\n"_cp850
+  out << "\n    Esine:               Määrä:    Hinta/kpl:    Hinta:\n"_msg
       << "    --------------------------------------------------------\n";
   for (const KindCount& owns : owned.ownedKinds) {
     const ItemKind& kind = game.itemKinds[owns.kind];
@@ -65,8 +67,9 @@ void printHoldings(const Game& game, const OwnedItems& owned, Output& out) {
     out << "    " << padRight(kind.name(), 21) << padNumber(count, 10)
         << padNumber(kind.price(), 14) << kind.price() * count << '\n';
   }
-  out << "    Yhteensä"_cp850
-      << "             " << padNumber(owned.unitCount, 24) << owned.totalValue << '\n';
+  // The total's label takes the name's and the first number's columns.
+  out << padRight(translate(out.language(), "    Yhteensä"_msg), 25)
+      << padNumber(owned.unitCount, 24) << owned.totalValue << '\n';
 }
 
 }  // namespace
@@ -80,10 +83,11 @@ void playPlayerTurn(Game& game, Console& console) {
   printStatus(game, player, owned.totalValue, out);
   printHoldings(game, owned, out);
 
-  const std::string prompt = "Tee valintasi, " + player.name() + ": ";
+  const std::string prompt =
+      phrase(out.language(), "Tee valintasi, %1$s: "_msg, player.name());
   TurnState state{game, console, owned};
   for (;;) {
-    out << "\nValitse seuraavista: \n";
+    out << "\nValitse seuraavista: \n"_msg;
     for (const MenuEntry& entry : kMenu) out << entry.line << '\n';
     out << '\n';
     const std::uint32_t choice = askNumber(console, Topic::Menu, prompt, 1,

@@ -1,6 +1,6 @@
 #include "engine/round_opening.hpp"
 
-#include "console/cp850.hpp"
+#include "console/message.hpp"
 #include "engine/tables.hpp"
 
 namespace rerizev {
@@ -10,7 +10,7 @@ constexpr std::uint32_t kDebtLimit = 1000000;
 
 void chargeInterestOncePerRound(Game& game, Output& out) {
   if (game.round <= 1 || game.interestChargedInRound == game.round) return;
-  out << "Pelaajien velat kasvoivat korkoa " << game.interestRate << " prosenttia.\n";
+  say(out, "Pelaajien velat kasvoivat korkoa %1$u prosenttia.\n"_msg, game.interestRate);
   for (Player& player : game.players) player.addInterest(game.interestRate);
   game.interestChargedInRound = game.round;
 }
@@ -20,9 +20,8 @@ void chargeInterestOncePerRound(Game& game, Output& out) {
 RoundOpening openRound(Game& game, Console& console) {
   Output& out = console.out();
   console.clearScreen();
-  out << "Pelikierros " << game.round
-      << " alkaa.          Rahamäärä, jolla voittaa pelin: "_cp850 << game.winningSum
-      << '\n';
+  say(out, "Pelikierros %1$u alkaa.          Rahamäärä, jolla voittaa pelin: %2$u\n"_msg,
+      game.round, game.winningSum);
   chargeInterestOncePerRound(game, out);
   out << '\n';
   printStandings(out, game);
@@ -30,15 +29,17 @@ RoundOpening openRound(Game& game, Console& console) {
 
   for (std::size_t seat = 0; seat < game.players.size(); ++seat) {
     if (game.players[seat].debt() <= kDebtLimit) continue;
-    out << "Pelaajalla " << game.players[seat].label() << " on yli miljoona velkaa. \n"
-        << "Hänet poistetaan pelistä turvallisuussyistä. \n"_cp850;
+    say(out,
+        "Pelaajalla %1$s on yli miljoona velkaa. \n"
+        "Hänet poistetaan pelistä turvallisuussyistä. \n"_msg,
+        game.players[seat].label());
     game.removePlayer(seat);
     console.pause();
     return RoundOpening::PlayerRemoved;
   }
 
   if (game.players.empty()) {
-    out << "Pelaajat loppuivat, lopetetaan peli. \n";
+    out << "Pelaajat loppuivat, lopetetaan peli. \n"_msg;
     console.pause();
     return RoundOpening::NoPlayersLeft;
   }

@@ -2,14 +2,14 @@
 
 #include <cstdint>
 
-#include "console/cp850.hpp"
+#include "console/message.hpp"
 #include "console/text.hpp"
 
 namespace rerizev {
 
 void printStandings(Output& out, const Game& game) {
-  out << "Tilanne: \n\n"
-      << "    Pelaaja:               Rahaa:   Velkaa:  Esineitä:  Varallisuus:\n"_cp850
+  out << "Tilanne: \n\n"_msg
+      << "    Pelaaja:               Rahaa:   Velkaa:  Esineitä:  Varallisuus:\n"_msg
       << "    ---------------------------------------------------------------------\n";
   for (const Player& player : game.players) {
     out << "    " << padRight(player.label(), 23) << padNumber(player.money(), 9)
@@ -19,8 +19,8 @@ void printStandings(Output& out, const Game& game) {
 }
 
 void printMarket(Output& out, const Game& game) {
-  out << "Esineet: \n\n"
-      << "    Esine:               Lukumäärä:     Hinta:    Hinta-alue: \n"_cp850
+  out << "Esineet: \n\n"_msg
+      << "    Esine:               Lukumäärä:     Hinta:    Hinta-alue: \n"_msg
       << "    ------------------------------------------------------------------------\n";
   for (std::uint32_t k = 0; k < game.itemKinds.size(); ++k) {
     const ItemKind& kind = game.itemKinds[k];

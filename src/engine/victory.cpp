@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "console/cp850.hpp"
+#include "console/message.hpp"
 #include "console/text.hpp"
 #include "engine/tables.hpp"
 
@@ -37,18 +37,18 @@ void showVictory(Game& game, Player& winner, Console& console) {
   out << '\n';
   printStandings(out, game);
   out << "\n\n\n"
-      << kVictoryRule << '\n'
-      << "       Pelaaja " << winner.label() << " voitti!!!! \n\n";
+      << kVictoryRule << '\n';
+  say(out, "       Pelaaja %1$s voitti!!!! \n\n"_msg, winner.label());
   if (winner.hasSponsors()) {
-    out << "Tilanteesta riemuitsevat myös sponsorit: \n"_cp850;
+    out << "Tilanteesta riemuitsevat myös sponsorit: \n"_msg;
     winner.printSponsorNames(out, game.players);
     out << '\n';
   }
-  out << kVictoryRule << '\n' << "Kirjoita L lopettaaksesi pelin. \n";
+  out << kVictoryRule << '\n' << "Kirjoita L lopettaaksesi pelin. \n"_msg;
   const Question wait{.topic = Topic::VictoryWait, .kind = AnswerKind::Line};
   for (;;) {
     const std::string line = console.answer(wait);
-    if (!line.empty() && (line.front() == 'L' || line.front() == 'l')) {
+    if (!line.empty() && isLetter(line.front(), console.letters().quit)) {
       console.took(wait, line);
       return;
     }
@@ -57,12 +57,12 @@ void showVictory(Game& game, Player& winner, Console& console) {
 
 bool askToContinue(Console& console) {
   console.out() << "\nPaina mitä tahansa enteriä jatkaaksesi, tai kirjoita L "
-                   "lopettaaksesi pelin. \n"_cp850;
+                   "lopettaaksesi pelin. \n"_msg;
   const Question question{.topic = Topic::Continue, .kind = AnswerKind::Line};
   const std::string line = console.answer(question);
   console.took(question, line);
   const std::string answer = trimKeepingOneCharacter(line);
-  return answer != "L" && answer != "l";
+  return answer.size() != 1 || !isLetter(answer.front(), console.letters().quit);
 }
 
 }  // namespace rerizev

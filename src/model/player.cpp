@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "console/message.hpp"
 #include "console/text.hpp"
 
 namespace rerizev {
@@ -114,7 +115,7 @@ void Player::printSponsorList(Output& out, const std::vector<Player>& players) {
   sortSponsors();
   for (const Sponsorship& record : sponsors_) {
     if (const Player* giver = giverOf(record, players)) {
-      out << "    " << giver->label() << " (" << record.amount << " e)\n";
+      say(out, "    %1$s (%2$u e)\n"_msg, giver->label(), record.amount);
     }
   }
 }
@@ -126,11 +127,17 @@ void Player::printSponsorNames(Output& out, const std::vector<Player>& players) 
   for (const Sponsorship& record : sponsors_) {
     if (const Player* giver = giverOf(record, players)) givers.push_back(giver);
   }
-  for (std::size_t i = 0; i < givers.size(); ++i) {
-    if (i > 0) out << (i + 1 == givers.size() ? " ja " : ", ");
-    out << givers[i]->name();
+  // The names joined two at a time, as a language joins a list: "A, B" on
+  // and "A ja B. " for the last, so that each language has its own words
+  // and stops.
+  if (givers.empty()) return;
+  std::string list = givers.front()->name();
+  for (std::size_t i = 1; i < givers.size(); ++i) {
+    list = i + 1 < givers.size()
+               ? phrase(out.language(), "%1$s, %2$s"_msg, list, givers[i]->name())
+               : phrase(out.language(), "%1$s ja %2$s. "_msg, list, givers[i]->name());
   }
-  if (givers.size() >= 2) out << ". ";
+  out << list;
 }
 
 void Player::rewardSponsors(std::uint32_t amount, std::vector<Player>& players) {

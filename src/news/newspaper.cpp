@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "console/message.hpp"
 #include "console/random.hpp"
 #include "news/price_events.hpp"
 #include "news/rule_changes.hpp"
@@ -16,13 +17,13 @@ namespace {
 constexpr std::string_view kRule =
     "-------------------------------------------------------------------------\n";
 
-constexpr std::string_view kAbsenceTexts[] = {
-    "    Vaskelalehden toimittajat ovat lomalla. ",
-    "    Vaskelalehden toimittajat ovat kahvilla. ",
-    "    Vaskelalehden toimittajat ovat nukkumassa. ",
-    "    Vaskelalehden erikoisnumero on kadoksissa. ",
-    "    Vaskelalehden toimittajat ovat pizzalla. ",
-    "    Vaskelalehden toimittajista ei ole havaintoa. ",
+constexpr Message kAbsenceTexts[] = {
+    "    Vaskelalehden toimittajat ovat lomalla. "_msg,
+    "    Vaskelalehden toimittajat ovat kahvilla. "_msg,
+    "    Vaskelalehden toimittajat ovat nukkumassa. "_msg,
+    "    Vaskelalehden erikoisnumero on kadoksissa. "_msg,
+    "    Vaskelalehden toimittajat ovat pizzalla. "_msg,
+    "    Vaskelalehden toimittajista ei ole havaintoa. "_msg,
 };
 
 using E = NewspaperEvent;
@@ -100,7 +101,7 @@ void runNewspaperEvent(NewspaperEvent event, Game& game, Output& out) {
 ActionResult readNewspaper(Game& game, Console& console) {
   Output& out = console.out();
   console.clearScreen();
-  out << "\n                     VASKELALEHDEN ERIKOISNUMERO!!!    \n" << kRule << '\n';
+  out << "\n                     VASKELALEHDEN ERIKOISNUMERO!!!    \n"_msg << kRule << '\n';
   runNewspaperEvent(kNewspaperSlots[random(1, 26) - 1], game, out);
   out << '\n' << kRule << '\n';
   console.pause();

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "console/cp850.hpp"
+#include "console/message.hpp"
 #include "console/random.hpp"
 
 namespace rerizev {
@@ -17,7 +17,7 @@ void raiseSetting(std::uint32_t& setting, std::uint32_t amount) {
 }
 
 void printNewInterestRate(const Game& game, Output& out) {
-  out << "    Uusi korkoprosentti on siis " << game.interestRate << "%. \n";
+  say(out, "    Uusi korkoprosentti on siis %1$u%%. \n"_msg, game.interestRate);
 }
 
 }  // namespace
@@ -25,16 +25,17 @@ void printNewInterestRate(const Game& game, Output& out) {
 void winningSumRises(Game& game, Output& out) {
   const std::uint32_t amount = random(1, game.winningSum / 10);
   raiseSetting(game.winningSum, amount);
-  out << "    Maatilan omistaja Eino Pöllö on huolissaan pelin lyhyydestä. \n"_cp850
-      << "    Niinpä hän korottaa loppusummaa "_cp850 << amount << " eurolla. \n"
-      << "    Uusi summa, johon täytyy päästä, on siis "_cp850 << game.winningSum
-      << " euroa.";
+  say(out,
+      "    Maatilan omistaja Eino Pöllö on huolissaan pelin lyhyydestä. \n"
+      "    Niinpä hän korottaa loppusummaa %1$u eurolla. \n"
+      "    Uusi summa, johon täytyy päästä, on siis %2$u euroa."_msg,
+      amount, game.winningSum);
 }
 
 void interestRises(Game& game, Output& out) {
   const std::uint32_t amount = random(1, 5);
   raiseSetting(game.interestRate, amount);
-  out << "    Korkotaso kohoaa " << amount << " prosenttiyksikköä.\n"_cp850;
+  say(out, "    Korkotaso kohoaa %1$u prosenttiyksikköä.\n"_msg, amount);
   printNewInterestRate(game, out);
 }
 
@@ -46,7 +47,7 @@ void interestFalls(Game& game, Output& out) {
     amount = game.interestRate - 1;
   }
   game.interestRate -= amount;
-  out << "    Korkotaso laskee " << amount << " prosenttiyksikköä.\n"_cp850;
+  say(out, "    Korkotaso laskee %1$u prosenttiyksikköä.\n"_msg, amount);
   printNewInterestRate(game, out);
 }
 
@@ -55,18 +56,21 @@ void tradeLimitsRise(Game& game, Output& out) {
   const std::uint32_t sellIncrease = random(1, 10);
   raiseSetting(game.maxBuy, buyIncrease);
   raiseSetting(game.maxSell, sellIncrease);
-  out << "    Valtiovarainministeriö ehdottaa suurempia osto- ja myyntimääriä. \n"_cp850
-      << "    Neuvotteluiden jälkeen päädytään seuraavaan ratkaisuun: \n"_cp850
-      << "    Tästä lähtien esineitä voi ostaa kerrallaan max. "_cp850 << game.maxBuy
-      << " kappaletta\n"
-      << "    ja myydä kerrallaan max. "_cp850 << game.maxSell << " kappaletta. \n"
-      << "    Eli nyt vain ostorynnäkköön!!\n"_cp850;
+  say(out,
+      "    Valtiovarainministeriö ehdottaa suurempia osto- ja myyntimääriä. \n"
+      "    Neuvotteluiden jälkeen päädytään seuraavaan ratkaisuun: \n"
+      "    Tästä lähtien esineitä voi ostaa kerrallaan max. %1$u kappaletta\n"
+      "    ja myydä kerrallaan max. %2$u kappaletta. \n"
+      "    Eli nyt vain ostorynnäkköön!!\n"_msg,
+      game.maxBuy, game.maxSell);
 }
 
 void loanLimitRises(Game& game, Output& out) {
   raiseSetting(game.maxLoan, random(100, 1000));
-  out << "    Lainaa voi tästä lähtien ottaa max. "_cp850 << game.maxLoan << " euroa. \n"
-      << "    Että siitä vaan velkaa ottamaan. \n"_cp850;
+  say(out,
+      "    Lainaa voi tästä lähtien ottaa max. %1$u euroa. \n"
+      "    Että siitä vaan velkaa ottamaan. \n"_msg,
+      game.maxLoan);
 }
 
 }  // namespace rerizev

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "console/cp850.hpp"
+#include "console/message.hpp"
 #include "console/random.hpp"
 #include "news/kind_draw.hpp"
 
@@ -12,10 +12,11 @@ void depressionLevy(Game& game, Output& out) {
   const std::uint32_t drawn = drawKind(game);
   const ItemKind& kind = game.itemKinds[drawn];
   const std::uint32_t amount = random(1, 10);
-  out << "    Lama iski. Kaikkien, joilla on esinettä "_cp850 << kind.name() << '\n'
-      << "    joutuvat maksamaan " << amount
-      << " euroa ylimääräistä kutakin esinettä kohti. \n"_cp850
-      << "    Valitukset asiasta voi kertoa suoraan kunnanvirastoon. \n";
+  say(out,
+      "    Lama iski. Kaikkien, joilla on esinettä %1$s\n"
+      "    joutuvat maksamaan %2$u euroa ylimääräistä kutakin esinettä kohti. \n"
+      "    Valitukset asiasta voi kertoa suoraan kunnanvirastoon. \n"_msg,
+      kind.name(), amount);
   // Each owner pays once per unit of the kind owned.
   for (Player& owner : game.players) {
     owner.payPerUnit(amount, game.ownedCount(owner.number(), drawn));
@@ -26,11 +27,12 @@ void ownerBonus(Game& game, Output& out) {
   const std::uint32_t drawn = drawKind(game);
   const ItemKind& kind = game.itemKinds[drawn];
   const std::uint32_t amount = random(1, 10);
-  out << "    JEE JEE JES JES WOU WOU WUU JE JO JOU JA HA JIIII! \n"
-      << "    Kaikille, joilla on esinettä "_cp850 << kind.name() << '\n'
-      << "    annetaan " << amount
-      << " euroa ylimääräistä kutakin esinettä kohti! \n"_cp850
-      << "    Valitukset asiasta voi kertoa suoraan kunnanvirastoon. \n";
+  say(out,
+      "    JEE JEE JES JES WOU WOU WUU JE JO JOU JA HA JIIII! \n"
+      "    Kaikille, joilla on esinettä %1$s\n"
+      "    annetaan %2$u euroa ylimääräistä kutakin esinettä kohti! \n"
+      "    Valitukset asiasta voi kertoa suoraan kunnanvirastoon. \n"_msg,
+      kind.name(), amount);
   // Each owner receives the amount once per unit of the kind owned; the sum
   // wraps in 32 bits as the additions one by one would.
   for (Player& owner : game.players) {
@@ -42,17 +44,19 @@ void ministerGift(Game& game, Output& out) {
   const auto seats = static_cast<std::uint32_t>(game.players.size());
   Player& chosen = game.players[random(0, seats - 1)];
   const std::uint32_t amount = random(10, 100);
-  out << "    Valtiovarainministeriö on tyytyväinen pelaajaan "_cp850 << chosen.label()
-      << ",\n"
-      << "    ja lahjoittaa hänelle "_cp850 << amount
-      << " euroa puhtaana käteen! \n"_cp850;
+  say(out,
+      "    Valtiovarainministeriö on tyytyväinen pelaajaan %1$s,\n"
+      "    ja lahjoittaa hänelle %2$u euroa puhtaana käteen! \n"_msg,
+      chosen.label(), amount);
   chosen.addMoney(amount);
 }
 
 void sponsorReward(Game& game, Output& out) {
   const std::uint32_t amount = random(5, 50);
-  out << "    Kunnantalon sihteeri antaa kaikille sponsoreille " << amount << " euroa \n"
-      << "    riihikuivaa käteistä!!!\n"_cp850;
+  say(out,
+      "    Kunnantalon sihteeri antaa kaikille sponsoreille %1$u euroa \n"
+      "    riihikuivaa käteistä!!!\n"_msg,
+      amount);
   for (Player& player : game.players) player.rewardSponsors(amount, game.players);
 }
 

@@ -25,6 +25,17 @@ ParsedCommandLine failure(std::string_view what, std::string_view argument) {
   return parsed;
 }
 
+// "fi or en": the codes of the languages the game speaks.
+std::string languageCodes(std::string_view lastJoin) {
+  std::string codes(kFinnish.code);
+  const auto translated = translatedLanguages();
+  for (std::size_t i = 0; i < translated.size(); ++i) {
+    codes += i + 1 == translated.size() ? lastJoin : ", ";
+    codes += translated[i].code;
+  }
+  return codes;
+}
+
 }  // namespace
 
 ParsedCommandLine parseCommandLine(std::span<const char* const> arguments,
@@ -51,6 +62,20 @@ ParsedCommandLine parseCommandLine(std::span<const char* const> arguments,
       if (!count)
         return failure("the number of computer traders must be 0 to 8, not", value);
       parsed.line.computers = *count;
+    } else if (!optionsEnded && (argument == "-l" || argument == "--language" ||
+                                 argument.starts_with("--language="))) {
+      std::string_view value;
+      if (argument.starts_with("--language=")) {
+        value = argument.substr(argument.find('=') + 1);
+      } else if (at + 1 < arguments.size()) {
+        value = arguments[++at];
+      } else {
+        return failure("a language (" + languageCodes(" or ") + ") must follow", argument);
+      }
+      parsed.line.language = findLanguage(value);
+      if (parsed.line.language == nullptr) {
+        return failure("the language must be " + languageCodes(" or ") + ", not", value);
+      }
     } else if (!optionsEnded && argument.size() > 1 && argument.front() == '-') {
       return failure("unknown option", argument);
     } else if (seed == SeedArgument::Accepted && !parsed.line.seed) {
@@ -73,6 +98,8 @@ std::string commandLineHelp(std::string_view program, SeedArgument seed) {
       "Vaskelan Rerizev, a hot-seat trading game for the console.\n"
       "\n"
       "  -c, --computers N  seat N computer traders (0 to 8) before the people\n"
+      "  -l, --language L   the game's language: " + languageCodes(", ") +
+      " (fi, Finnish, is the default)\n"
       "  -h, --help         show this help and exit\n";
   if (seeded) {
     help +=

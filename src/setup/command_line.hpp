@@ -1,5 +1,6 @@
 // The program's command line: how many computer traders sit at the table,
-// and, for the builds that replay a game, the seed that replaces the clock.
+// the game's language, and, for the builds that replay a game, the seed
+// that replaces the clock.
 #pragma once
 
 #include <cstddef>
@@ -9,12 +10,15 @@
 #include <string>
 #include <string_view>
 
+#include "console/language.hpp"
+
 namespace rerizev {
 
 struct CommandLine {
   std::size_t computers = 0;
   std::optional<std::uint32_t> seed;
   bool help = false;
+  const Language* language = &kFinnish;
 };
 
 // What the program accepts besides the options every build takes.
@@ -28,6 +32,7 @@ struct ParsedCommandLine {
 };
 
 // Accepts "-c N", "--computers N" and "--computers=N" (N from 0 to 8),
+// "-l L", "--language L" and "--language=L" (L a language's code: fi, en),
 // "-h" and "--help", and, where the seed is accepted, one number from 0 to
 // 4294967295. "--" ends the options.
 ParsedCommandLine parseCommandLine(std::span<const char* const> arguments,

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "console/cp850.hpp"
+#include "console/message.hpp"
 #include "engine/play_turn.hpp"
 #include "setup/catalogue.hpp"
 #include "setup/registration.hpp"
@@ -19,18 +19,18 @@ constexpr std::string_view kSeparator =
     "-------------------------------------------------------------------------------\n";
 
 void printWelcome(Output& out) {
-  out << "             Vaskelan Rerizev      v.1.0    \n"
-      << kSeparator
-      << "Tervetuloa pelaamaan Vaskelan Rerizev -peliä. Pelissä on tarkoitus kerätä \n"_cp850
-      << "ensimmäisenä kokoon tarvittava rahasumma pelin voittoon. \n"_cp850
-      << "Tavoitteeseen pääset vain taidolla, tuurilla sekä lukemalla Vaskelalehteä!\n"_cp850
-      << "Kaikki vastaaminen tapahtuu syöttämällä näppäimistöllä lukuja ohjelmaan. \n"_cp850
-      << "Näpyteltyäsi luvun, paina enteriä vahvistaaksesi valintasi. \n"_cp850
-      << "Hyviä pelihetkiä!\n"_cp850 << kSeparator;
+  out << "             Vaskelan Rerizev      v.1.0    \n"_msg << kSeparator
+      << "Tervetuloa pelaamaan Vaskelan Rerizev -peliä. Pelissä on tarkoitus kerätä \n"
+         "ensimmäisenä kokoon tarvittava rahasumma pelin voittoon. \n"
+         "Tavoitteeseen pääset vain taidolla, tuurilla sekä lukemalla Vaskelalehteä!\n"
+         "Kaikki vastaaminen tapahtuu syöttämällä näppäimistöllä lukuja ohjelmaan. \n"
+         "Näpyteltyäsi luvun, paina enteriä vahvistaaksesi valintasi. \n"
+         "Hyviä pelihetkiä!\n"_msg
+      << kSeparator;
 }
 
 // Both early ends: a message and a pause before the program ends.
-void endEarly(Console& console, std::string_view message) {
+void endEarly(Console& console, const Message& message) {
   console.out() << message << '\n';
   console.pause();
 }
@@ -67,6 +67,7 @@ class AnswerSourceScope {
 };
 
 void playGame(Console& console, GameOptions& options) {
+  console.out().setLanguage(*options.language);
   printWelcome(console.out());
   Game game;
   const bool withComputers = !options.computers.empty();
@@ -75,11 +76,11 @@ void playGame(Console& console, GameOptions& options) {
   const AnswerSourceScope answers(console, withComputers ? &observed : nullptr);
   const TurnObserver& afterEveryTurn = options.afterEveryTurn;
   if (registerPlayers(game, console) == 0) {
-    return endEarly(console, "Et antanut pelaajia ja peli lopetetaan.");
+    return endEarly(console, "Et antanut pelaajia ja peli lopetetaan."_msg);
   }
-  console.out() << "Pelaajat annettu. \n";
+  console.out() << "Pelaajat annettu. \n"_msg;
   if (setUpCatalogue(game, console) == 0) {
-    return endEarly(console, "Et antanut esineitä ja peli lopetetaan."_cp850);
+    return endEarly(console, "Et antanut esineitä ja peli lopetetaan."_msg);
   }
   const GameSettings settings = askSettings(console);
   console.clearScreen();

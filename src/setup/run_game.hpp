@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/console.hpp"
+#include "console/language.hpp"
 #include "model/game.hpp"
 #include "traders/strategy.hpp"
 
@@ -23,6 +24,8 @@ using TurnObserver = std::function<void(const Game&)>;
 using ComputerAnswerObserver = std::function<void(const Question&, std::string_view)>;
 
 struct GameOptions {
+  // The language of every text the game writes and of its answer letters.
+  const Language* language = &kFinnish;
   // Computer traders in the first seats, one strategy each; none by default.
   std::vector<std::unique_ptr<Strategy>> computers = {};
   TurnObserver afterEveryTurn = {};

@@ -3,14 +3,14 @@
 #include <string>
 #include <string_view>
 
-#include "console/cp850.hpp"
 #include "console/input.hpp"
+#include "console/message.hpp"
 
 namespace rerizev {
 namespace {
 
 struct SettingQuestion {
-  std::string_view prompt;
+  Message prompt;
   std::uint32_t GameSettings::*setting;
   std::uint32_t minimum;
   std::uint32_t maximum;
@@ -19,15 +19,14 @@ struct SettingQuestion {
 };
 
 constexpr SettingQuestion kQuestions[] = {
-    {"Anna pelaajien alkurahat (1-1000): ", &GameSettings::startMoney, 1, 1000, false},
-    {"Anna rahamäärä, jolla voittaa: "_cp850, &GameSettings::winningSum, 1, 1000000,
-     true},
-    {"Anna korkotaso (prosentteina): ", &GameSettings::interestRate, 0, 100, false},
-    {"Anna maksimimäärä, jonka voi ostaa kerralla: "_cp850, &GameSettings::maxBuy, 1,
-     1000, false},
-    {"Anna maksimimäärä, jonka voi myydä kerralla: "_cp850, &GameSettings::maxSell, 1,
-     1000, false},
-    {"Anna maksimimäärä, jonka voi ottaa lainaa: "_cp850, &GameSettings::maxLoan, 1,
+    {"Anna pelaajien alkurahat (1-1000): "_msg, &GameSettings::startMoney, 1, 1000, false},
+    {"Anna rahamäärä, jolla voittaa: "_msg, &GameSettings::winningSum, 1, 1000000, true},
+    {"Anna korkotaso (prosentteina): "_msg, &GameSettings::interestRate, 0, 100, false},
+    {"Anna maksimimäärä, jonka voi ostaa kerralla: "_msg, &GameSettings::maxBuy, 1, 1000,
+     false},
+    {"Anna maksimimäärä, jonka voi myydä kerralla: "_msg, &GameSettings::maxSell, 1, 1000,
+     false},
+    {"Anna maksimimäärä, jonka voi ottaa lainaa: "_msg, &GameSettings::maxLoan, 1,
      1000000, false},
 };
 
@@ -36,14 +35,16 @@ constexpr SettingQuestion kQuestions[] = {
 GameSettings askSettings(Console& console) {
   GameSettings settings;
   if (!askYesNo(console, Topic::OwnSettings,
-                "Haluatteko määritellä itse pelin asetukset? (K/E): "_cp850)) {
+                translate(console.out().language(),
+                          "Haluatteko määritellä itse pelin asetukset? (K/E): "_msg))) {
     return settings;
   }
   for (const SettingQuestion& question : kQuestions) {
     const std::uint32_t minimum =
         question.aboveStartMoney ? settings.startMoney + 1 : question.minimum;
     settings.*question.setting = askNumber(
-        console, Topic::Setting, std::string(question.prompt), minimum, question.maximum);
+        console, Topic::Setting, std::string(translate(console.out().language(), question.prompt)),
+        minimum, question.maximum);
   }
   return settings;
 }

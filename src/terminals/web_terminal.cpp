@@ -32,10 +32,16 @@ EM_JS(void, rerizev_write_output, (const char* bytes, int count), {
 EM_JS(void, rerizev_game_over, (), { Module.gameOver(); });
 
 // A question: its topic and kind by their numbers in question.hpp, its
-// range, and the registration number of the player whose turn it is, -1
-// for none; and each answer the game takes, in UTF-8 (empty for a pause).
-EM_JS(void, rerizev_question, (int topic, int kind, int minimum, int maximum, int turn_of), {
-  if (Module.question) Module.question(topic, kind, minimum >>> 0, maximum >>> 0, turn_of);
+// range, the registration number of the player whose turn it is, -1 for
+// none, and the answer letters of the game's language in UTF-8, yes, no and
+// quit ("KEL" in Finnish, "YNQ" in English), for the keypad's buttons; and
+// each answer the game takes, in UTF-8 (empty for a pause).
+EM_JS(void, rerizev_question, (int topic, int kind, int minimum, int maximum, int turn_of,
+                               const char* letters, int count), {
+  if (Module.question) {
+    Module.question(topic, kind, minimum >>> 0, maximum >>> 0, turn_of,
+                    UTF8ToString(letters, count));
+  }
 });
 
 EM_JS(void, rerizev_answered, (int topic, int kind, int minimum, int maximum, int turn_of,
@@ -57,9 +63,13 @@ int turnOf(const Question& question) {
 }  // namespace
 
 void WebTerminal::asking(const Question& question) {
+  std::string letters;
+  for (const char letter : {question.letters.yes, question.letters.no, question.letters.quit}) {
+    appendUtf8(letter, letters);
+  }
   rerizev_question(static_cast<int>(question.topic), static_cast<int>(question.kind),
                    static_cast<int>(question.minimum), static_cast<int>(question.maximum),
-                   turnOf(question));
+                   turnOf(question), letters.data(), static_cast<int>(letters.size()));
 }
 
 void WebTerminal::answered(const Question& question, std::string_view line) {

@@ -79,15 +79,18 @@ std::optional<std::string> ComputerTraders::answerForTable(const Question& quest
     return std::string(kNames[registered_ - 1]);
   }
   if (anyPeople() || registered_ == 0) return std::nullopt;
-  // Nobody else at the table: the defaults, and on at every prompt.
+  // Nobody else at the table: the defaults, and on at every prompt; the
+  // letters are those of the game's language.
+  const std::string no(1, question.letters.no);
+  const std::string quit(1, question.letters.quit);
   switch (question.topic) {
     case Topic::OwnCatalogue:
     case Topic::OwnSettings:
-      return "E";
+      return no;
     case Topic::VictoryWait:
-      return "L";
+      return quit;
     case Topic::Continue:
-      return game_.round > kLongestGameAlone ? "L" : "";
+      return game_.round > kLongestGameAlone ? quit : "";
     case Topic::Pause:
       return "";
     default:

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rerizev {
@@ -103,11 +104,49 @@ TEST(CommandLine, HelpNamesTheProgramAndTheSeedOnlyWhereItIsAccepted) {
   EXPECT_NE(plain.find("-h, --help"), std::string::npos);
   EXPECT_EQ(plain.find("SEED"), std::string::npos);
 
+  EXPECT_NE(plain.find("-l, --language L   the game's language: fi, en (fi, Finnish, is the "
+                       "default)\n"),
+            std::string::npos)
+      << plain;
+
   const std::string seeded = commandLineHelp("rerizev-node.js", kAccepted);
   EXPECT_TRUE(seeded.starts_with("Usage: rerizev-node.js [--computers N] [SEED]\n"))
       << seeded;
   EXPECT_NE(seeded.find("\n  SEED "), std::string::npos);
   EXPECT_TRUE(seeded.ends_with("\n"));
+}
+
+TEST(CommandLine, TakesTheLanguageByItsCodeAndRefusesAnyOther) {
+  struct Case {
+    std::vector<const char*> arguments;
+    std::string_view language;  // the code taken, or empty when refused
+    std::string error;
+  };
+  const std::string which = "the language must be fi or en, not ";
+  const Case cases[] = {
+      {{}, "fi", ""},
+      {{"-l", "en"}, "en", ""},
+      {{"--language", "en"}, "en", ""},
+      {{"--language=en"}, "en", ""},
+      {{"--language=en", "-l", "fi"}, "fi", ""},
+      {{"-c", "2", "-l", "en"}, "en", ""},
+      {{"-l", "EN"}, "", which + "'EN'"},
+      {{"--language=sv"}, "", which + "'sv'"},
+      {{"--language="}, "", which + "''"},
+      {{"-l", "english"}, "", which + "'english'"},
+      {{"-l"}, "", "a language (fi or en) must follow '-l'"},
+      {{"-c", "1", "--language"}, "", "a language (fi or en) must follow '--language'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(shown(c.arguments, kAccepted));
+    const ParsedCommandLine parsed = parseCommandLine(c.arguments, kAccepted);
+    if (c.language.empty()) {
+      EXPECT_EQ(parsed.error, c.error + " (see --help)");
+    } else {
+      ASSERT_EQ(parsed.error, std::nullopt);
+      EXPECT_EQ(parsed.line.language->code, c.language);
+    }
+  }
 }
 
 }  // namespace

@@ -7,10 +7,11 @@
 
 namespace rerizev::testing {
 
-std::string runScript(std::string_view input, std::uint32_t seed) {
+std::string runScript(std::string_view input, std::uint32_t seed,
+                      const Language& language) {
   seedRandom(seed);
   ScriptedConsole scripted(input);
-  EXPECT_EQ(runGame(scripted.console()), 0);
+  EXPECT_EQ(runGame(scripted.console(), {.language = &language}), 0);
   return scripted.output();
 }
 

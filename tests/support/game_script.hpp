@@ -8,13 +8,16 @@
 #include <string_view>
 
 #include "console/console.hpp"
+#include "console/language.hpp"
 #include "console/string_io.hpp"
 
 namespace rerizev::testing {
 
 // A whole run of the program over the input bytes, the generator seeded
-// first so that every newspaper draw is known. Returns the output bytes.
-std::string runScript(std::string_view input, std::uint32_t seed = 1);
+// first so that every newspaper draw is known, in the language given.
+// Returns the output bytes.
+std::string runScript(std::string_view input, std::uint32_t seed = 1,
+                      const Language& language = kFinnish);
 
 // UTF-8 text with ä, ö, Ä and Ö turned into their code page 850 bytes;
 // any other non-ASCII character fails the calling test.

@@ -1,0 +1,220 @@
+#!/usr/bin/env python3
+"""Checks the message catalogue against the texts the program says.
+
+Every text of the game is written in Finnish in the sources as "..."_msg;
+this finds them all and checks each po/*.po:
+  - msgfmt --check accepts it (with --msgfmt; Debian package gettext);
+  - it translates every text of the sources and nothing else, with no empty
+    or fuzzy entry;
+  - a text with placeholders is marked c-format, so that msgfmt compares
+    them, and holds the same placeholders (checked here too);
+  - a translation has as many lines as the Finnish, so that every screen
+    keeps its number of lines, and each table heading keeps its columns;
+  - every line fits in 80 columns with the longest names and large numbers
+    in it (or is no wider than the Finnish line);
+  - the answer letters are single distinct letters, and every text is in
+    code page 850, the game's character set.
+
+Usage: check.py [--msgfmt] [--sources DIR] [PO_FILE...]
+       check.py --template      writes a PO template of every text, the
+                                start of a new language's file
+"""
+import argparse
+import pathlib
+import re
+import shutil
+import subprocess
+import sys
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import po_file  # noqa: E402
+
+ROOT = pathlib.Path(__file__).resolve().parents[1]
+LETTERS = ("K", "E", "L")
+WIDTH = 80
+# The widest values a placeholder takes in play: a player's label ("8. "
+# and a name of 20 bytes) and a number of seven digits.
+WIDEST = {"s": "x" * 23, "u": "9" * 7, "d": "-" * 1 + "9" * 7}
+ESCAPES = {"n": "\n", "t": "\t", "\\": "\\", '"': '"', "'": "'"}
+
+
+def string_literals(source: str):
+    """The C++ string literals of the source, outside comments, as (body,
+    suffix, end of the literal, line); raw strings are not used here."""
+    at = 0
+    line = 1
+    while at < len(source):
+        char = source[at]
+        if source.startswith("//", at):
+            at = source.find("\n", at)
+            at = len(source) if at < 0 else at
+        elif source.startswith("/*", at):
+            end = source.index("*/", at) + 2
+            line += source.count("\n", at, end)
+            at = end
+        elif char == "'":
+            match = re.compile(r"'(\\.|[^'\\])*'").match(source, at)
+            at = match.end() if match else at + 1
+        elif char == '"':
+            match = re.compile(r'"((?:\\.|[^"\\\n])*)"([A-Za-z_0-9]*)').match(source, at)
+            if not match:
+                raise ValueError(f"line {line}: a string literal not understood")
+            yield match.group(1), match.group(2), match.end(), line
+            at = match.end()
+        else:
+            if char == "\n":
+                line += 1
+            at += 1
+
+
+def unescape(body: str, where: str) -> str:
+    def replace(match):
+        if match.group(1) not in ESCAPES:
+            raise ValueError(f"{where}: escape \\{match.group(1)} not understood")
+        return ESCAPES[match.group(1)]
+    return re.sub(r"\\(.)", replace, body)
+
+
+def source_texts(folder: pathlib.Path) -> dict[str, str]:
+    """Each Finnish text of the sources with where it is first said. Adjacent
+    literals join into one text, as the compiler joins them."""
+    texts = {}
+    for path in sorted(list(folder.rglob("*.cpp")) + list(folder.rglob("*.hpp"))):
+        source = path.read_text(encoding="utf-8")
+        pending = []
+        previous_end = None
+        for body, suffix, end, line in string_literals(source):
+            start = end - len(body) - len(suffix) - 2
+            if previous_end is None or source[previous_end:start].strip():
+                pending = []
+            where = f"{path.relative_to(ROOT)}:{line}"
+            pending.append(body)
+            previous_end = end
+            if suffix == "_msg" and source[:start].rstrip().endswith("operator"):
+                pending, previous_end = [], None
+            elif suffix == "_msg":
+                texts.setdefault(unescape("".join(pending), where), where)
+                pending, previous_end = [], None
+            elif suffix:
+                pending, previous_end = [], None
+    return texts
+
+
+def quote(text: str) -> str:
+    escaped = text.replace("\\", "\\\\").replace('"', '\\"').replace("\t", "\\t")
+    lines = escaped.split("\n")
+    pieces = [piece + "\\n" for piece in lines[:-1]] + ([lines[-1]] if lines[-1] else [])
+    if len(pieces) <= 1:
+        return f'"{pieces[0] if pieces else ""}"'
+    return '""\n' + "\n".join(f'"{piece}"' for piece in pieces)
+
+
+def template(texts: dict[str, str]) -> str:
+    out = ['msgid ""', 'msgstr ""', '"Content-Type: text/plain; charset=UTF-8\\n"',
+           '"Content-Transfer-Encoding: 8bit\\n"', ""]
+    for text, where in texts.items():
+        out.append(f"#: {where}")
+        if po_file.placeholders(text):
+            out.append("#, c-format")
+        out.append(f"msgid {quote(text)}")
+        out.append('msgstr ""')
+        out.append("")
+    return "\n".join(out)
+
+
+def columns(line: str) -> list[int]:
+    """Where the fields of a table heading start: after two blanks or more."""
+    return [m.start(1) for m in re.finditer(r"(?:^|  )(\S)", line)]
+
+
+def widest(line: str) -> int:
+    return len(po_file.PLACEHOLDER.sub(
+        lambda m: "%" if m.group(1) == "%" else WIDEST[m.group(3)], line))
+
+
+def check(path: pathlib.Path, texts: dict[str, str], msgfmt: bool) -> list[str]:
+    problems = []
+    if msgfmt:
+        run = subprocess.run(["msgfmt", "--check", "--output-file=/dev/null", str(path)],
+                             capture_output=True, text=True)
+        if run.returncode != 0:
+            problems.append(f"{path}: msgfmt --check failed:\n{run.stderr.rstrip()}")
+    header, entries = po_file.read(path)
+    if "charset=UTF-8" not in header.get("Content-Type", ""):
+        problems.append(f"{path}: the header must say charset=UTF-8")
+    seen = set()
+    for entry in entries:
+        where = f"{path}:{entry.line}"
+        source, target = entry.msgid, entry.msgstr
+        if source in seen:
+            problems.append(f"{where}: {source!r} is translated twice")
+        seen.add(source)
+        if source not in texts:
+            problems.append(f"{where}: the program never says {source!r}")
+            continue
+        if not target:
+            problems.append(f"{where}: {source!r} is not translated")
+            continue
+        if "fuzzy" in entry.flags:
+            problems.append(f"{where}: {source!r} is marked fuzzy")
+        if entry.msgctxt is not None:
+            problems.append(f"{where}: the program gives its texts no context")
+        wanted = sorted(po_file.placeholders(source))
+        if wanted and "c-format" not in entry.flags:
+            problems.append(f"{where}: {source!r} has placeholders but no c-format flag")
+        if sorted(po_file.placeholders(target)) != wanted:
+            problems.append(f"{where}: the placeholders of {target!r} are not {wanted}")
+        if not wanted and "%" in target and "%" not in source:
+            problems.append(f"{where}: {target!r} has a % the Finnish lacks")
+        try:
+            target.encode("cp850")
+        except UnicodeEncodeError as error:
+            problems.append(f"{where}: {target!r} is not in code page 850 ({error.reason})")
+        if source.count("\n") != target.count("\n"):
+            problems.append(f"{where}: {target!r} has {target.count(chr(10))} line ends, "
+                            f"the Finnish {source.count(chr(10))}")
+            continue
+        for finnish, translated in zip(source.split("\n"), target.split("\n")):
+            if widest(translated) > max(WIDTH, widest(finnish)):
+                problems.append(f"{where}: {translated!r} can be wider than {WIDTH} columns")
+            if len(columns(finnish)) >= 3 and columns(finnish) != columns(translated):
+                problems.append(f"{where}: the columns of {translated!r} must start at "
+                                f"{columns(finnish)}")
+        if source in LETTERS and len(target.encode("cp850", "replace")) != 1:
+            problems.append(f"{where}: the answer letter {target!r} must be one letter")
+    letters = [entry.msgstr for entry in entries if entry.msgid in LETTERS]
+    if len(set(letters)) != len(letters):
+        problems.append(f"{path}: the answer letters {letters} must differ")
+    for text, where in texts.items():
+        if text not in seen:
+            problems.append(f"{path}: no translation of {text!r} ({where})")
+    return problems
+
+
+def main() -> int:
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--msgfmt", action="store_true",
+                        help="also run msgfmt --check (Debian package gettext)")
+    parser.add_argument("--template", action="store_true")
+    parser.add_argument("--sources", type=pathlib.Path, default=ROOT / "src")
+    parser.add_argument("catalogues", nargs="*", type=pathlib.Path)
+    arguments = parser.parse_args()
+    texts = source_texts(arguments.sources)
+    if arguments.template:
+        sys.stdout.write(template(texts))
+        return 0
+    if arguments.msgfmt and shutil.which("msgfmt") is None:
+        print("msgfmt is missing: install the Debian package gettext")
+        return 1
+    catalogues = arguments.catalogues or po_file.catalogues(ROOT / "po")
+    problems = []
+    for path in catalogues:
+        problems += check(path, texts, arguments.msgfmt)
+    for problem in problems:
+        print(problem)
+    print(f"{len(texts)} texts, {len(catalogues)} catalogues, {len(problems)} problems")
+    return 1 if problems or not catalogues else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

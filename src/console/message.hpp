@@ -1,0 +1,150 @@
+// The game's texts as messages: each is written in Finnish, the game's own
+// language, right where it is said, and found in a translation by a key
+// made from that Finnish text. "Pelaajat annettu. \n"_msg is a message;
+// texts with values in them hold numbered placeholders in the C format
+// (%1$u an unsigned number, %1$d a signed one, %1$s a text, %% a percent
+// sign), so that a translation can put the values in its own order. The
+// placeholders a text holds are checked at compile time against the values
+// it is given; the translations are checked against the Finnish by the
+// message catalogue's own check.
+#pragma once
+
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "console/cp850.hpp"
+#include "console/language.hpp"
+#include "console/output.hpp"
+
+namespace rerizev {
+
+namespace detail {
+
+// The types of a text's placeholders by their number, 's', 'u' or 'd'; a
+// text whose placeholders skip a number or repeat one with another type
+// does not compile.
+struct Placeholders {
+  char types[10]{};
+  std::size_t count = 0;
+};
+
+template <std::size_t N>
+consteval Placeholders placeholdersOf(const Utf8Literal<N>& text) {
+  Placeholders found;
+  for (std::size_t i = 0; i + 1 < N; ++i) {
+    if (text.bytes[i] != '%') continue;
+    ++i;
+    if (text.bytes[i] == '%') continue;
+    if (text.bytes[i] < '1' || text.bytes[i] > '9' || text.bytes[i + 1] != '$') {
+      throw "a placeholder is %N$u, %N$d or %N$s, N from 1 to 9";
+    }
+    const auto number = static_cast<std::size_t>(text.bytes[i] - '0');
+    const char type = text.bytes[i + 2];
+    if (type != 'u' && type != 'd' && type != 's') throw "unknown placeholder type";
+    if (found.types[number] != 0 && found.types[number] != type) {
+      throw "a placeholder used with two types";
+    }
+    found.types[number] = type;
+    if (number > found.count) found.count = number;
+    i += 2;
+  }
+  for (std::size_t number = 1; number <= found.count; ++number) {
+    if (found.types[number] == 0) throw "placeholders must be numbered from 1 without gaps";
+  }
+  return found;
+}
+
+template <typename Value>
+consteval char placeholderTypeFor() {
+  using Plain = std::remove_cvref_t<Value>;
+  if constexpr (std::is_convertible_v<const Plain&, std::string_view>) {
+    return 's';
+  } else if constexpr (std::unsigned_integral<Plain> && sizeof(Plain) > 1) {
+    return 'u';
+  } else if constexpr (std::signed_integral<Plain> && sizeof(Plain) > 1) {
+    return 'd';
+  } else {
+    return '?';
+  }
+}
+
+template <Utf8Literal Text>
+struct MessageText {
+  static constexpr Placeholders placeholders = placeholdersOf(Text);
+  static constexpr Message message{Cp850Text<Text>::view};
+  constexpr operator Message() const { return message; }  // NOLINT: meant to convert
+
+  template <typename... Values>
+  static consteval bool fits() {
+    if (sizeof...(Values) != placeholders.count) return false;
+    std::size_t number = 0;
+    return ((placeholders.types[++number] == placeholderTypeFor<Values>()) && ...);
+  }
+};
+
+// One value put in a placeholder: a number or a text.
+struct Argument {
+  std::int64_t number = 0;
+  std::string_view text;
+  bool isText = false;
+};
+
+template <typename Value>
+Argument argumentOf(const Value& value) {
+  if constexpr (std::is_convertible_v<const Value&, std::string_view>) {
+    return {.number = 0, .text = std::string_view(value), .isText = true};
+  } else {
+    return {.number = static_cast<std::int64_t>(value), .text = {}, .isText = false};
+  }
+}
+
+// The format with each placeholder replaced by its value.
+void writeFormatted(Output& out, std::string_view format, const Argument* arguments,
+                    std::size_t count);
+std::string formatted(std::string_view format, const Argument* arguments, std::size_t count);
+
+}  // namespace detail
+
+template <detail::Utf8Literal Text>
+constexpr detail::MessageText<Text> operator""_msg() {
+  return {};
+}
+
+// The message in the output's language; for texts without placeholders.
+template <detail::Utf8Literal Text>
+Output& operator<<(Output& out, detail::MessageText<Text> text) {
+  static_assert(decltype(text)::placeholders.count == 0,
+                "a text with placeholders is written with say()");
+  return out << translate(out.language(), text.message);
+}
+inline Output& operator<<(Output& out, const Message& message) {
+  return out << translate(out.language(), message);
+}
+
+// Writes the message in the output's language with the values in its
+// placeholders.
+template <detail::Utf8Literal Text, typename... Values>
+Output& say(Output& out, detail::MessageText<Text> text, const Values&... values) {
+  static_assert(decltype(text)::template fits<Values...>(),
+                "the values do not match the text's placeholders");
+  const detail::Argument arguments[] = {detail::argumentOf(values)..., {}};
+  detail::writeFormatted(out, translate(out.language(), text.message), arguments,
+                         sizeof...(Values));
+  return out;
+}
+
+// The same as a string, for a prompt or a name made of the message.
+template <detail::Utf8Literal Text, typename... Values>
+std::string phrase(const Language& language, detail::MessageText<Text> text,
+                   const Values&... values) {
+  static_assert(decltype(text)::template fits<Values...>(),
+                "the values do not match the text's placeholders");
+  const detail::Argument arguments[] = {detail::argumentOf(values)..., {}};
+  return detail::formatted(translate(language, text.message), arguments, sizeof...(Values));
+}
+
+}  // namespace rerizev
