@@ -6,8 +6,8 @@ this finds them all and checks each po/*.po:
   - msgfmt --check accepts it (with --msgfmt; Debian package gettext);
   - it translates every text of the sources and nothing else, with no empty
     or fuzzy entry;
-  - a text with placeholders is marked c-format, so that msgfmt compares
-    them, and holds the same placeholders (checked here too);
+  - a text with a placeholder or a %% is marked c-format, so that msgfmt
+    compares them, and holds the same placeholders (checked here too);
   - a translation has as many lines as the Finnish, so that every screen
     keeps its number of lines, and each table heading keeps its columns;
   - every line fits in 80 columns with the longest names and large numbers
@@ -114,7 +114,7 @@ def template(texts: dict[str, str]) -> str:
            '"Content-Transfer-Encoding: 8bit\\n"', ""]
     for text, where in texts.items():
         out.append(f"#: {where}")
-        if po_file.placeholders(text):
+        if "%" in text:
             out.append("#, c-format")
         out.append(f"msgid {quote(text)}")
         out.append('msgstr ""')
@@ -160,12 +160,10 @@ def check(path: pathlib.Path, texts: dict[str, str], msgfmt: bool) -> list[str]:
         if entry.msgctxt is not None:
             problems.append(f"{where}: the program gives its texts no context")
         wanted = sorted(po_file.placeholders(source))
-        if wanted and "c-format" not in entry.flags:
+        if "%" in source and "c-format" not in entry.flags:
             problems.append(f"{where}: {source!r} has placeholders but no c-format flag")
         if sorted(po_file.placeholders(target)) != wanted:
             problems.append(f"{where}: the placeholders of {target!r} are not {wanted}")
-        if not wanted and "%" in target and "%" not in source:
-            problems.append(f"{where}: {target!r} has a % the Finnish lacks")
         try:
             target.encode("cp850")
         except UnicodeEncodeError as error:

@@ -1,9 +1,10 @@
 // The game's texts as messages: each is written in Finnish, the game's own
 // language, right where it is said, and found in a translation by a key
-// made from that Finnish text. "Pelaajat annettu. \n"_msg is a message;
-// texts with values in them hold numbered placeholders in the C format
-// (%1$u an unsigned number, %1$d a signed one, %1$s a text, %% a percent
-// sign), so that a translation can put the values in its own order. The
+// made from that Finnish text. "Pelaajat annettu. \n"_msg is a message.
+// Every message is a format in the C manner: values go in through numbered
+// placeholders (%1$u an unsigned number, %1$d a signed one, %1$s a text),
+// so that a translation can put them in its own order, and %% is a percent
+// sign. The
 // placeholders a text holds are checked at compile time against the values
 // it is given; the translations are checked against the Finnish by the
 // message catalogue's own check.
@@ -119,10 +120,12 @@ template <detail::Utf8Literal Text>
 Output& operator<<(Output& out, detail::MessageText<Text> text) {
   static_assert(decltype(text)::placeholders.count == 0,
                 "a text with placeholders is written with say()");
-  return out << translate(out.language(), text.message);
+  detail::writeFormatted(out, translate(out.language(), text.message), nullptr, 0);
+  return out;
 }
 inline Output& operator<<(Output& out, const Message& message) {
-  return out << translate(out.language(), message);
+  detail::writeFormatted(out, translate(out.language(), message), nullptr, 0);
+  return out;
 }
 
 // Writes the message in the output's language with the values in its

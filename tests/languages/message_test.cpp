@@ -35,11 +35,12 @@ TEST(Messages, TakeTheirValuesByNumberInTheLanguagesOrder) {
   out.setLanguage(kTest);
   say(out, "Pelaaja %1$s voitti %2$u euroa.\n"_msg, std::string("Aino"), 25u);
   out << "Hyvää päivää"_msg << '|';
-  // Not in the language: said in Finnish, in the game's code page.
-  out << "Hyvää yötä"_msg;
+  // Not in the language: said in Finnish, in the game's code page; a
+  // text without values is a format too.
+  out << "Hyvää yötä 100%%"_msg;
   EXPECT_EQ(out.str(), testing::cp850("Pelaaja Aino voitti 25 euroa.\n"
                                       "25 euros won by Aino (100%).\n"
-                                      "Good day|Hyvää yötä"));
+                                      "Good day|Hyvää yötä 100%"));
 }
 
 TEST(Messages, FormatSignedNumbersAndPercentSigns) {
