@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "console/console.hpp"
+#include "console/language.hpp"
 #include "console/random.hpp"
 #include "console/string_io.hpp"
 #include "setup/run_game.hpp"
@@ -16,7 +17,7 @@ namespace rerizev::testing {
 namespace {
 
 std::optional<std::string> playOnce(std::uint32_t seed, std::string_view input,
-                                    std::size_t computers) {
+                                    std::size_t computers, const Language& language) {
   seedRandom(seed);
   StringSource in{std::string(input)};
   DiscardingOutput out;
@@ -26,6 +27,7 @@ std::optional<std::string> playOnce(std::uint32_t seed, std::string_view input,
   std::size_t turns = 0;
   std::optional<std::string> firstBroken;
   GameOptions options;
+  options.language = &language;
   options.computers = computerTraders(computers);
   options.afterEveryTurn = [&](const Game& game) {
     ++turns;
@@ -37,7 +39,8 @@ std::optional<std::string> playOnce(std::uint32_t seed, std::string_view input,
   runGame(console, std::move(options));
   if (firstBroken && computers > 0) {
     *firstBroken =
-        "with " + std::to_string(computers) + " computer traders, " + *firstBroken;
+        "with " + std::to_string(computers) + " computer traders, in " +
+        std::string(language.code) + ", " + *firstBroken;
   }
   return firstBroken;
 }
@@ -51,8 +54,9 @@ std::optional<std::string> playCheckedGame(std::string_view bytes) {
     seed = seed << 8 | static_cast<unsigned char>(bytes[used]);
   }
   const std::string_view input = bytes.substr(used);
-  if (auto broken = playOnce(seed, input, 0)) return broken;
-  return playOnce(seed, input, 1 + seed % 3);
+  if (auto broken = playOnce(seed, input, 0, kFinnish)) return broken;
+  const Language* english = findLanguage("en");
+  return playOnce(seed, input, 1 + seed % 3, seed % 2 == 1 && english ? *english : kFinnish);
 }
 
 }  // namespace rerizev::testing

@@ -2,7 +2,8 @@
 // after every turn: the first four bytes seed the generator, the rest is
 // standard input, and the output is formatted and dropped. The same bytes
 // are played twice: by people only, and with one to three computer traders
-// (as the seed chooses) before the people. Shared by the
+// (as the seed chooses) before the people, in English when the seed is odd.
+// Shared by the
 // fuzzer and by the test that replays what it kept.
 #pragma once
 
