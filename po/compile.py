@@ -66,9 +66,8 @@ def main() -> int:
     lines.append("  return kLanguages;" if tables else "  return {};")
     lines += ["}", "", "}  // namespace rerizev", ""]
     text = "\n".join(lines)
-    if not output.exists() or output.read_text() != text:
-        output.parent.mkdir(parents=True, exist_ok=True)
-        output.write_text(text)
+    output.parent.mkdir(parents=True, exist_ok=True)
+    output.write_text(text)
     return 0
 
 
