@@ -126,6 +126,6 @@ async function play(pages, count) {
 }
 
 module.exports = {
-  OFFLINE, turnShown, connection, ownPlayers, seatChoices, screenOf, openDevice, hostGame, takeSeat,
+  PAUSE, OFFLINE, turnShown, connection, ownPlayers, seatChoices, screenOf, openDevice, hostGame, takeSeat,
   sameScreen, ownerOf, answerFor, give, playOne, play,
 };

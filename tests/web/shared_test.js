@@ -22,14 +22,18 @@
 
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
-const net = require("node:net");
 const os = require("node:os");
 const path = require("node:path");
 const { spawn } = require("node:child_process");
 const { createRequire } = require("node:module");
 const {
-  TIMEOUT, launch, pause, terminalText, visible, waitForText, waitFor, answer, paste, notice,
+  launch, pause, terminalText, visible, waitForText, waitFor, answer, paste, notice,
 } = require("./page_driver");
+const { freePort } = require("./servers");
+const {
+  PAUSE, OFFLINE, turnShown, connection, ownPlayers, seatChoices, takeSeat, sameScreen, ownerOf, answerFor,
+  give,
+} = require("./shared_pages");
 
 const webRequire = createRequire(path.join(__dirname, "..", "..", "web", "package.json"));
 const Y = webRequire("yjs");
@@ -40,22 +44,10 @@ const site = path.resolve(process.argv[2] || "build-web/site");
 const chromium = process.argv[3] || "/usr/bin/chromium";
 const serveScript = path.join(__dirname, "..", "..", "web", "serve.js");
 
-const PAUSE = "Press any key to continue . . .";
 const UNFIT = "Yhteisessä pelissä oli vastaus, joka ei sovi peliin; se ohitettiin.";
 // A page that never opened the game.
 const INTRUDER = "f".repeat(32);
 const DAMAGED = "Yhteistä peliä ei voitu avata: sen tiedot ovat vialliset.";
-const OFFLINE = "Palvelimeen ei saada yhteyttä; vastaukset lähtevät muille, kun yhteys palaa.";
-
-// A port nobody listens on now.
-function freePort() {
-  return new Promise((resolve) => {
-    const probe = net.createServer().listen(0, "127.0.0.1", () => {
-      const { port } = probe.address();
-      probe.close(() => resolve(port));
-    });
-  });
-}
 
 // The server on port (a free one when none is given), keeping its games in
 // data; resolves to it and its address.
@@ -105,68 +97,6 @@ async function recordClient(address, room, clientID) {
 // the test.
 function closeRecord(record) {
   record.provider.destroy();
-}
-
-const turnShown = (page) => page.$eval("#turn", (element) => element.textContent);
-const connection = (page) => page.$eval("#connection", (element) => element.textContent);
-const ownPlayers = (page) => page.$eval("#own-players", (element) => element.textContent);
-const seatChoices = (page) => page.$$eval("#seat-choice option", (options) =>
-  options.map((option) => option.textContent));
-
-async function takeSeat(page, name) {
-  const value = await page.$$eval("#seat-choice option", (options, wanted) => {
-    const option = options.find((candidate) => candidate.textContent.startsWith(wanted));
-    return option ? option.value : null;
-  }, name);
-  assert.ok(value, `no ${name} to take`);
-  await page.select("#seat-choice", value);
-  // A click is delivered once the page draws, which a tab in the
-  // background does not.
-  await page.bringToFront();
-  await page.click("#take-seat");
-}
-
-// Waits until every page shows the same screen, unchanged for a moment, and
-// gives it.
-async function sameScreen(pages) {
-  const deadline = Date.now() + TIMEOUT;
-  let screens = [];
-  let last = null;
-  while (Date.now() < deadline) {
-    screens = await Promise.all(pages.map(async (page) => visible(await terminalText(page))));
-    if (screens.every((screen) => screen === screens[0]) && screens[0] === last) return screens[0];
-    last = screens.every((screen) => screen === screens[0]) ? screens[0] : null;
-    await pause(60);
-  }
-  assert.fail(`the pages' screens differ:\n${screens.join("\n=====\n")}`);
-}
-
-// The page whose question it is: the only one that names nobody in turn.
-async function ownerOf(pages) {
-  const deadline = Date.now() + TIMEOUT;
-  let shown = [];
-  while (Date.now() < deadline) {
-    shown = await Promise.all(pages.map(turnShown));
-    const free = shown.filter((text) => text === "");
-    if (free.length === 1) return pages[shown.indexOf("")];
-    await pause(30);
-  }
-  assert.fail(`no single page holds the question: ${JSON.stringify(shown)}`);
-}
-
-// The answer this test gives to the screen's question.
-function answerFor(screen) {
-  const end = screen.trimEnd();
-  if (end.endsWith(PAUSE)) return null;
-  if (/Tee valintasi, [^\n]*:$/.test(end)) return "1";  // the newspaper ends the turn
-  if (end.endsWith("lopettaaksesi pelin.")) return "";
-  assert.fail(`not a question this test answers:\n${screen}`);
-}
-
-async function give(page, line) {
-  await page.bringToFront();
-  if (line === null) await page.keyboard.type("x");
-  else await answer(page, line);
 }
 
 // Plays until the opening of round `round`, each answer given on the page
