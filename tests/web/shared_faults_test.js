@@ -355,7 +355,9 @@ async function main() {
     await give(host, answerFor(hosts.screen));
     assert.notEqual(await waitLong(async () => visible(await terminalText(host)) !== hosts.screen, true,
                                    TIMEOUT), false);
-    const offlineScreen = visible(await terminalText(host));
+    // The screen the answer leads to, once it has stopped changing (the
+    // echo of the answer comes first).
+    const offlineScreen = await sameScreen([host]);
     const stranded = await open(linked);
     assert.equal(await waitLong(() => connection(stranded), OFFLINE, TIMEOUT), OFFLINE);
     assert.equal(await notice(stranded), WAITING);

@@ -226,7 +226,8 @@ async function main() {
     const alone = visible(await terminalText(owner));
     await give(owner, answerFor(alone));
     await waitFor(async () => visible(await terminalText(owner)) !== alone, true);
-    const offlineScreen = visible(await terminalText(owner));
+    // Once it has stopped changing: the echo of the answer comes first.
+    const offlineScreen = await sameScreen([owner]);
     assert.notEqual(offlineScreen, alone);
     ({ server } = await startServer(port, data));
     for (const page of pages) assert.equal(await waitFor(() => connection(page), ""), "");
@@ -282,7 +283,7 @@ async function main() {
     }));
     await alonePage.reload();
     await waitForText(alonePage, "Pelikierros 6 alkaa.");
-    assert.equal(visible(await terminalText(alonePage)), finalScreen);
+    assert.equal(await sameScreen([alonePage]), finalScreen);
     assert.equal(await notice(alonePage), "");
 
     // A record whose game no page can play (nine computer traders, a seed
