@@ -301,7 +301,8 @@ async function main() {
 // The page's texts module can write every text index.html holds: its
 // Finnish table writes index.html's own texts back unchanged, and a table
 // whose every text is its own name in guillemets leaves no text of the
-// header or the keypad unwritten but the digits.
+// header or the keypad unwritten but the digits, the pace's milliseconds,
+// each language's own name and the game's answer letters.
 async function staticTextCases(page) {
   const bundle = webRequire("esbuild").buildSync({
     entryPoints: [path.join(__dirname, "..", "..", "web", "page", "texts.js")],
@@ -332,8 +333,8 @@ async function staticTextCases(page) {
   const before = await page.evaluate(() => document.querySelector("header").outerHTML +
     document.getElementById("keypad").outerHTML);
   const marked = await writtenTexts(true);
-  const unwritten = marked.shown.filter((text) => !/^(«\w+»|\d)$/.test(text));
-  assert.deepEqual(unwritten, []);
+  const unwritten = marked.shown.filter((text) => !/^(«\w+»|\d|\d+ ms)$/.test(text));
+  assert.deepEqual(unwritten, ["suomi", "English", "K", "E", "L"]);
   const finnish = await writtenTexts(false);
   assert.equal(finnish.html, before);
   assert.deepEqual(finnish.shown.slice(0, 2), ["fi", "Peli"]);
@@ -341,6 +342,8 @@ async function staticTextCases(page) {
 
 async function computerTraderCases(page, errors) {
   page.on("pageerror", (error) => errors.push(String(error)));
+  // The traders answer without lingering here (paceCases has the pace).
+  await page.select("#pace", "0");
   const choiceOnPage = () => page.evaluate(() => [document.activeElement.id,
     document.getElementById("computers").value, localStorage.getItem("rerizev.computers")]);
 

@@ -30,7 +30,9 @@ function serve(folder) {
   return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
 }
 
-// A headless Chromium in a profile of its own, removed by close().
+// A headless Chromium in a profile of its own, removed by close(). Its
+// language is Finnish, so that the page opens in Finnish as for a Finnish
+// player; a test of another language sets navigator.languages itself.
 async function launch(chromium, extraArgs = []) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "rerizev-chromium-"));
   const browser = await puppeteer.launch({
@@ -39,7 +41,7 @@ async function launch(chromium, extraArgs = []) {
     userDataDir: profile,
     args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
            "--disable-background-networking", "--disable-component-update", "--disable-sync",
-           ...extraArgs],
+           "--accept-lang=fi", ...extraArgs],
   });
   return {
     browser,
@@ -135,6 +137,54 @@ const written = (page) => page.evaluate(() => window.rerizevWritten);
 const settle = (page) =>
   page.evaluate(() => new Promise((resolve) => window.rerizevTerminal.write("", resolve)));
 
+// From the next document on: the arguments of every game the page starts,
+// in window.rerizevArguments. Each game file defines createRerizev, which
+// is wrapped as it is defined.
+function recordArguments(page) {
+  return page.evaluateOnNewDocument(() => {
+    window.rerizevArguments = [];
+    let create;
+    Object.defineProperty(window, "createRerizev", {
+      configurable: true,
+      get: () => create,
+      set: (made) => {
+        create = made && !made.recording ? Object.assign((module) => {
+          window.rerizevArguments.push(module.arguments);
+          return made(module);
+        }, { recording: true }) : made;
+      },
+    });
+  });
+}
+const gameArguments = (page) => page.evaluate(() => window.rerizevArguments);
+
+// From the next document on, a clock the test holds: every timer of 100 ms
+// or more the page sets waits in window.rerizevHeld (its delay) until
+// runHeld() runs them all; shorter ones run as set.
+function holdClock(page) {
+  return page.evaluateOnNewDocument(() => {
+    const setTimer = window.setTimeout.bind(window);
+    const held = new Map();
+    let next = 0;
+    window.rerizevHeld = () => Array.from(held.values(), (timer) => timer.delay);
+    window.rerizevRunHeld = () => {
+      const due = Array.from(held.values());
+      held.clear();
+      for (const timer of due) timer.handler();
+    };
+    window.setTimeout = (handler, delay, ...rest) => {
+      if (!(delay >= 100)) return setTimer(handler, delay, ...rest);
+      const id = `held ${++next}`;
+      held.set(id, { delay, handler: () => handler(...rest) });
+      return id;
+    };
+    const clearTimer = window.clearTimeout.bind(window);
+    window.clearTimeout = (id) => (held.delete(id) ? undefined : clearTimer(id));
+  });
+}
+const heldTimers = (page) => page.evaluate(() => window.rerizevHeld());
+const runHeld = (page) => page.evaluate(() => window.rerizevRunHeld());
+
 const notice = (page) => page.$eval("#notice", (element) => element.textContent);
 const savedGame = (page) => page.evaluate(() => localStorage.getItem("rerizev.savedGame"));
 const savedAnswers = async (page) => JSON.parse(await savedGame(page)).answers;
@@ -152,4 +202,5 @@ const moneyOf = (text, label) => rowOf(text, label)[0];
 module.exports = {
   TIMEOUT, serve, launch, pause, terminalText, visible, waitForText, waitFor, type, answer,
   paste, keepWrites, written, settle, notice, savedGame, savedAnswers, rowOf, moneyOf,
+  recordArguments, gameArguments, holdClock, heldTimers, runHeld,
 };
