@@ -138,11 +138,13 @@ const settle = (page) =>
   page.evaluate(() => new Promise((resolve) => window.rerizevTerminal.write("", resolve)));
 
 // From the next document on: the arguments of every game the page starts,
-// in window.rerizevArguments. Each game file defines createRerizev, which
-// is wrapped as it is defined.
+// in window.rerizevArguments, and window.rerizevLingering true while the
+// page sets up a wait over a computer trader's answer. Each game file
+// defines createRerizev, which is wrapped as it is defined.
 function recordArguments(page) {
   return page.evaluateOnNewDocument(() => {
     window.rerizevArguments = [];
+    window.rerizevLingering = false;
     let create;
     Object.defineProperty(window, "createRerizev", {
       configurable: true,
@@ -150,7 +152,18 @@ function recordArguments(page) {
       set: (made) => {
         create = made && !made.recording ? Object.assign((module) => {
           window.rerizevArguments.push(module.arguments);
-          return made(module);
+          const linger = module.linger;
+          return made({
+            ...module,
+            linger: (...wait) => {
+              window.rerizevLingering = true;
+              try {
+                return linger(...wait);
+              } finally {
+                window.rerizevLingering = false;
+              }
+            },
+          });
         }, { recording: true }) : made;
       },
     });
@@ -158,9 +171,10 @@ function recordArguments(page) {
 }
 const gameArguments = (page) => page.evaluate(() => window.rerizevArguments);
 
-// From the next document on, a clock the test holds: every timer of 100 ms
-// or more the page sets waits in window.rerizevHeld (its delay) until
-// runHeld() runs them all; shorter ones run as set.
+// From the next document on, with recordArguments, a clock the test holds
+// for the waits over the computer traders' answers: every timer the page
+// sets for one waits in window.rerizevHeld (its delay) until runHeld()
+// runs them all; the page's other timers run as set.
 function holdClock(page) {
   return page.evaluateOnNewDocument(() => {
     const setTimer = window.setTimeout.bind(window);
@@ -173,7 +187,7 @@ function holdClock(page) {
       for (const timer of due) timer.handler();
     };
     window.setTimeout = (handler, delay, ...rest) => {
-      if (!(delay >= 100)) return setTimer(handler, delay, ...rest);
+      if (!window.rerizevLingering) return setTimer(handler, delay, ...rest);
       const id = `held ${++next}`;
       held.set(id, { delay, handler: () => handler(...rest) });
       return id;
@@ -184,6 +198,19 @@ function holdClock(page) {
 }
 const heldTimers = (page) => page.evaluate(() => window.rerizevHeld());
 const runHeld = (page) => page.evaluate(() => window.rerizevRunHeld());
+
+// From the next document on, the computer traders answer at once unless a
+// pace has been chosen on the page: for tests that read their screens
+// between answers (the pace has its own cases).
+function unpaced(page) {
+  return page.evaluateOnNewDocument(() => {
+    try {
+      if (!localStorage.getItem("rerizev.pace")) localStorage.setItem("rerizev.pace", "0");
+    } catch (error) {
+      // a document without storage plays no game
+    }
+  });
+}
 
 const notice = (page) => page.$eval("#notice", (element) => element.textContent);
 const savedGame = (page) => page.evaluate(() => localStorage.getItem("rerizev.savedGame"));
@@ -202,5 +229,5 @@ const moneyOf = (text, label) => rowOf(text, label)[0];
 module.exports = {
   TIMEOUT, serve, launch, pause, terminalText, visible, waitForText, waitFor, type, answer,
   paste, keepWrites, written, settle, notice, savedGame, savedAnswers, rowOf, moneyOf,
-  recordArguments, gameArguments, holdClock, heldTimers, runHeld,
+  recordArguments, gameArguments, holdClock, heldTimers, runHeld, unpaced,
 };

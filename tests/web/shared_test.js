@@ -29,6 +29,7 @@ const { spawn } = require("node:child_process");
 const { createRequire } = require("node:module");
 const {
   TIMEOUT, launch, pause, terminalText, visible, waitForText, waitFor, answer, paste, notice,
+  unpaced,
 } = require("./page_driver");
 
 const webRequire = createRequire(path.join(__dirname, "..", "..", "web", "package.json"));
@@ -209,6 +210,7 @@ async function main() {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
     await page.setViewport({ width: 1100, height: 800 });
+    await unpaced(page);
     page.on("pageerror", (error) => errors.push(String(error)));
     await page.goto(url);
     return page;
