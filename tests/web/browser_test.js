@@ -19,7 +19,7 @@ const path = require("node:path");
 const {
   TIMEOUT, serve, launch, pause, terminalText, visible, waitForText, waitFor, type, answer,
   paste, keepWrites, written, settle, notice, savedGame, savedAnswers, rowOf, moneyOf,
-  recordArguments, gameArguments, holdClock, heldTimers, runHeld,
+  gameArguments, heldTimers, runHeld, watchedPage,
 } = require("./page_driver");
 const { phoneCases } = require("./phone_cases");
 const { createRequire } = require("node:module");
@@ -518,14 +518,10 @@ const keypadLetters = (page) => page.$$eval("#keypad button",
 // its strength and language, and one saved before them is Finnish and
 // normal whatever is chosen.
 async function strengthAndLanguageCases(browser, address, errors) {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.setViewport({ width: 1100, height: 800 });
-  page.on("pageerror", (error) => errors.push(String(error)));
+  const { context, page } = await watchedPage(browser, errors);
   await page.evaluateOnNewDocument(() => {
     Object.defineProperty(Navigator.prototype, "languages", { get: () => ["en-GB", "fi"] });
   });
-  await recordArguments(page);
   await page.goto(address);
   let text = await waitForText(page, ENGLISH.name(1));
   assert.ok(text.includes(ENGLISH.welcome), text);
@@ -627,12 +623,7 @@ async function strengthAndLanguageCases(browser, address, errors) {
 // as long before it is cleared; a key hurries either wait and is taken for
 // nothing else. A reload replays the game without waiting once.
 async function paceCases(browser, address, errors) {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.setViewport({ width: 1100, height: 800 });
-  page.on("pageerror", (error) => errors.push(String(error)));
-  await holdClock(page);
-  await recordArguments(page);
+  const { context, page } = await watchedPage(browser, errors);
   await page.goto(address);
   await waitForText(page, "Anna pelaajan 1 nimi: ");
   const list = await page.accessibility.snapshot({ root: await page.$("#pace") });

@@ -199,6 +199,20 @@ function holdClock(page) {
 const heldTimers = (page) => page.evaluate(() => window.rerizevHeld());
 const runHeld = (page) => page.evaluate(() => window.rerizevRunHeld());
 
+// A page in a browser context of its own (a device of its own) at 1100 x
+// 800, not yet opened: its errors go to errors, and from its first
+// document on the arguments of its games are recorded and the waits over
+// the computer traders' answers are on a clock the test holds.
+async function watchedPage(browser, errors) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 1100, height: 800 });
+  page.on("pageerror", (error) => errors.push(String(error)));
+  await recordArguments(page);
+  await holdClock(page);
+  return { context, page };
+}
+
 // From the next document on, the computer traders answer at once unless a
 // pace has been chosen on the page: for tests that read their screens
 // between answers (the pace has its own cases).
@@ -229,5 +243,5 @@ const moneyOf = (text, label) => rowOf(text, label)[0];
 module.exports = {
   TIMEOUT, serve, launch, pause, terminalText, visible, waitForText, waitFor, type, answer,
   paste, keepWrites, written, settle, notice, savedGame, savedAnswers, rowOf, moneyOf,
-  recordArguments, gameArguments, holdClock, heldTimers, runHeld, unpaced,
+  gameArguments, heldTimers, runHeld, unpaced, watchedPage,
 };

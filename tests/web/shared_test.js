@@ -31,7 +31,7 @@ const { spawn } = require("node:child_process");
 const { createRequire } = require("node:module");
 const {
   TIMEOUT, launch, pause, terminalText, visible, waitForText, waitFor, answer, paste, notice,
-  unpaced, recordArguments, gameArguments, holdClock, heldTimers, runHeld,
+  unpaced, gameArguments, heldTimers, runHeld, watchedPage,
 } = require("./page_driver");
 
 const webRequire = createRequire(path.join(__dirname, "..", "..", "web", "package.json"));
@@ -477,12 +477,7 @@ async function main() {
     closeRecord(englishRecord);
     await paste(englishHost, "Aino\n\nN\nN\n");
     await waitForText(englishHost, "Press Enter to continue, or type Q to quit the game.");
-    const joinerContext = await browser.createBrowserContext();
-    const joiner = await joinerContext.newPage();
-    await joiner.setViewport({ width: 1100, height: 800 });
-    joiner.on("pageerror", (error) => errors.push(String(error)));
-    await holdClock(joiner);
-    await recordArguments(joiner);
+    const { context: joinerContext, page: joiner } = await watchedPage(browser, errors);
     await joiner.evaluateOnNewDocument(() => localStorage.setItem("rerizev.pace", "1000"));
     await joiner.goto(englishLink);
     await waitForText(joiner, "Press Enter to continue, or type Q to quit the game.");
