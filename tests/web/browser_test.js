@@ -516,7 +516,7 @@ const keypadLetters = (page) => page.$$eval("#keypad button",
 // page's texts follow the switch at once, the game on the screen keeps its
 // language, and the next new game takes the new one; the saved game holds
 // its strength and language, and one saved before them is Finnish and
-// normal whatever is chosen.
+// normal whatever is chosen. A game whose file cannot be fetched stays saved.
 async function strengthAndLanguageCases(browser, address, errors) {
   const { context, page } = await watchedPage(browser, errors);
   await page.evaluateOnNewDocument(() => {
@@ -615,6 +615,23 @@ async function strengthAndLanguageCases(browser, address, errors) {
     await waitForText(page, ENGLISH.name(1));
     assert.equal(await notice(page), "The saved game could not be continued, so a new game has begun.");
   }
+
+  // The English game's file out of reach: the saved English game stays as
+  // it is, and a reload once the file can be reached goes on with it.
+  await page.evaluate((record) => localStorage.setItem("rerizev.savedGame", record),
+                      JSON.stringify({ format: 1, seed: 7, language: "en", answers: ["Ann"], tab: "x" }));
+  await page.setRequestInterception(true);
+  const block = (request) => (request.url().endsWith("/rerizev-en.js") ? request.abort() : request.continue());
+  page.on("request", block);
+  await page.reload();
+  const noGame = "The game could not be loaded. Reload the page to go on with it.";
+  assert.equal(await waitFor(() => notice(page), noGame), noGame);
+  assert.deepEqual(JSON.parse(await savedGame(page)).answers, ["Ann"]);
+  page.off("request", block);
+  await page.setRequestInterception(false);
+  await page.reload();
+  text = await waitForText(page, ENGLISH.name(2));
+  assert.ok(text.includes(`${ENGLISH.name(1)}Ann`), text);
   await context.close();
 }
 

@@ -38,7 +38,10 @@ function gameFile(language) {
         if (typeof create === "function" && create !== before) resolve(create);
         else reject(new Error(`${script.src} holds no game`));
       };
-      script.onerror = () => reject(new Error(`${script.src} did not load`));
+      script.onerror = () => {
+        delete gameFiles[language];  // tried again at the next game
+        reject(new Error(`${script.src} did not load`));
+      };
       document.body.append(script);
     });
   }
@@ -100,10 +103,14 @@ export function startGame(record, replaying, shared) {
     onAbort: () => endGame(game, texts.failed),
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-  })).catch((error) => {
+  }), (error) => {
+    // The game's file did not load (the network away, say): the saved game
+    // stays as it is, for a reload to continue.
     console.error(error);
-    endGame(game, texts.failed);
-  });
+    if (game !== current) return;
+    game.over = true;
+    say(texts.noGame);
+  }).catch((error) => console.error(error));
   return game;
 }
 
