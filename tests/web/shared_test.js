@@ -239,8 +239,9 @@ async function main() {
     const room = shareLink.split("#")[1];
     assert.equal(visible(await waitForText(host, "Anna pelaajan 2 nimi:")), single);
     record = await recordClient(address, room);
+    // The link is shown at once; the setup reaches the server soon after.
+    assert.equal(await waitFor(() => typeof record.meta.get("host"), "string"), "string");
     const hostId = record.meta.get("host");
-    assert.equal(typeof hostId, "string");
 
     // The registration and the table's settings, all the host's.
     if (process.env.TRACE) console.log("step 2");
