@@ -473,6 +473,7 @@ async function main() {
       (element) => element.value)), true);
     const englishLink = await englishHost.$eval("#share-link", (element) => element.value);
     const englishRecord = await recordClient(address, englishLink.split("#")[1]);
+    await waitFor(() => englishRecord.meta.has("host"), true);
     assert.deepEqual([englishRecord.meta.get("strength"), englishRecord.meta.get("language")],
                      ["hard", "en"]);
     closeRecord(englishRecord);
