@@ -1,14 +1,15 @@
 #!/usr/bin/env node
-// Two builds of the web page side by side: the bytes each one transfers
-// (every file it loads, as is and gzipped) and the time from navigation to
-// the first question on the screen ("Anna pelaajan 1 nimi:") in headless
-// Chromium, under the mobile profile of web performance audits (a 412 x 823
-// touch screen, 150 ms round trip, 1.6 Mbit/s down, 750 kbit/s up, CPU
-// slowed 4x). Each site is
-// served from 127.0.0.1, gzipped (zlib level 6, as common servers do)
-// unless --uncompressed; every run has a fresh browser context and so an
-// empty cache, and the runs of the two sites take turns. The median of the
-// runs is reported.
+// Two builds of the web page side by side, the new one opened both in
+// Finnish and in English (by a browser whose language is English): the
+// bytes each page transfers (every file it loads, as is and gzipped) and
+// the time from navigation to the first question on the screen ("Anna
+// pelaajan 1 nimi:", "Enter the name of player 1:") in headless Chromium,
+// under the mobile profile of web performance audits (a 412 x 823 touch
+// screen, 150 ms round trip, 1.6 Mbit/s down, 750 kbit/s up, CPU slowed
+// 4x). Each site is served from 127.0.0.1, gzipped (zlib level 6, as
+// common servers do) unless --uncompressed; every run has a fresh browser
+// context and so an empty cache, and the runs of the pages take turns. The
+// median of the runs is reported.
 //
 // Usage: node bench/web_page.js OLD_SITE NEW_SITE [--runs N] [--uncompressed]
 //            [--desktop] [--chromium PATH]
@@ -25,7 +26,13 @@ const { createRequire } = require("node:module");
 const webRequire = createRequire(path.join(__dirname, "..", "web", "package.json"));
 const puppeteer = webRequire("puppeteer-core");
 
-const QUESTION = "Anna pelaajan 1 nimi:";
+// The pages measured: the old site in Finnish (the only language it
+// has), the new one in each language; the browser's language chooses.
+const PAGES = [
+  { site: 0, name: "old", languages: ["fi"], question: "Anna pelaajan 1 nimi:" },
+  { site: 1, name: "new fi", languages: ["fi"], question: "Anna pelaajan 1 nimi:" },
+  { site: 1, name: "new en", languages: ["en-GB"], question: "Enter the name of player 1:" },
+];
 const TYPES = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".css": "text/css",
                 ".wasm": "application/wasm", ".json": "application/json", ".png": "image/png" };
 const MOBILE = { latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 };
@@ -55,10 +62,9 @@ function parseArguments(argv) {
   return options;
 }
 
-// Serves a folder, gzipped or not, and notes every file asked for with its
-// size as is and gzipped.
-function serve(folder, gzip) {
-  const served = new Map();
+// Serves a folder, gzipped or not, and notes in served() (the page being
+// measured) every file asked for with its size as is and gzipped.
+function serve(folder, gzip, served) {
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
     const file = path.join(folder, name === "/" ? "index.html" : name);
@@ -68,22 +74,25 @@ function serve(folder, gzip) {
     }
     const body = fs.readFileSync(file);
     const packed = zlib.gzipSync(body, { level: 6 });
-    served.set(path.relative(folder, file), { raw: body.length, gzip: packed.length });
+    served().set(path.relative(folder, file), { raw: body.length, gzip: packed.length });
     const headers = { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
                       "Cache-Control": "no-store" };
     if (gzip) headers["Content-Encoding"] = "gzip";
     response.writeHead(200, headers);
     response.end(gzip ? packed : body);
   });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve({ server, served })));
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
 }
 
 // Milliseconds from navigation to the first question in the terminal's
-// rows, checked at every animation frame.
-async function firstQuestion(browser, address, throttle) {
+// rows, checked at every animation frame, in a browser speaking languages.
+async function firstQuestion(browser, address, throttle, languages, question) {
   const context = await browser.createBrowserContext();
   try {
     const page = await context.newPage();
+    await page.evaluateOnNewDocument((languages) => {
+      Object.defineProperty(Navigator.prototype, "languages", { get: () => languages });
+    }, languages);
     await page.setViewport(throttle ? PHONE : DESKTOP);
     const session = await page.createCDPSession();
     await session.send("Network.enable");
@@ -95,7 +104,7 @@ async function firstQuestion(browser, address, throttle) {
     const shown = await page.waitForFunction((question) => {
       const rows = document.querySelector(".xterm-rows");
       return rows && rows.textContent.includes(question) ? performance.now() : false;
-    }, { polling: "raf", timeout: 120000 }, QUESTION);
+    }, { polling: "raf", timeout: 120000 }, question);
     return await shown.jsonValue();
   } finally {
     await context.close();
@@ -113,14 +122,14 @@ const pad = (text, width) => String(text).padStart(width);
 function report(options, results) {
   const names = [...new Set(results.flatMap((result) => [...result.served.keys()]))].sort();
   const columns = ["as is", "gzipped"];
-  console.log(`${"file".padEnd(16)}${results.map((_, i) => columns.map((c) =>
-    pad(`${i ? "new" : "old"} ${c}`, 14)).join("")).join("")}`);
+  console.log(`${"file".padEnd(16)}${results.map((result) => columns.map((c) =>
+    pad(`${result.name} ${c}`, 16)).join("")).join("")}`);
   const totals = results.map(() => [0, 0]);
   for (const name of names) {
     let line = name.padEnd(16);
     results.forEach((result, i) => {
       const sizes = result.served.get(name);
-      line += sizes ? pad(sizes.raw, 14) + pad(sizes.gzip, 14) : pad("-", 14) + pad("-", 14);
+      line += sizes ? pad(sizes.raw, 16) + pad(sizes.gzip, 16) : pad("-", 16) + pad("-", 16);
       if (sizes) {
         totals[i][0] += sizes.raw;
         totals[i][1] += sizes.gzip;
@@ -128,18 +137,18 @@ function report(options, results) {
     });
     console.log(line);
   }
-  console.log("total".padEnd(16) + totals.map(([raw, gzip]) => pad(raw, 14) + pad(gzip, 14)).join(""));
+  console.log("total".padEnd(16) + totals.map(([raw, gzip]) => pad(raw, 16) + pad(gzip, 16)).join(""));
   const profile = options.throttle
     ? `mobile profile (412 x 823 touch screen, 150 ms, 1.6 Mbit/s down, 750 kbit/s up, ` +
       `CPU ${CPU_SLOWDOWN}x slower)`
     : "1350 x 940 window, no throttling";
   console.log(`\nfirst question on screen, served ${options.gzip ? "gzipped" : "uncompressed"}, ` +
               `${profile}, median of ${options.runs}:`);
-  results.forEach((result, i) => {
+  for (const result of results) {
     const seconds = result.times.map((time) => (time / 1000).toFixed(2)).join(", ");
-    console.log(`  ${i ? "new" : "old"}: ${(median(result.times) / 1000).toFixed(2)} s  ` +
-                `(runs: ${seconds}; ${result.site})`);
-  });
+    console.log(`  ${result.name}: ${(median(result.times) / 1000).toFixed(2)} s  ` +
+                `(runs: ${seconds}; ${options.sites[result.site]})`);
+  }
 }
 
 async function main() {
@@ -152,22 +161,23 @@ async function main() {
     args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
            "--disable-background-networking", "--disable-component-update", "--disable-sync"],
   });
-  const results = [];
+  const results = PAGES.map((page) => ({ ...page, served: new Map(), times: [] }));
+  let measured = null;
+  const servers = [];
   try {
-    for (const site of options.sites) {
-      const { server, served } = await serve(site, options.gzip);
-      results.push({ site, server, served, times: [],
-                     address: `http://127.0.0.1:${server.address().port}/` });
-    }
+    for (const site of options.sites) servers.push(await serve(site, options.gzip, () => measured.served));
     for (let run = 0; run < options.runs; ++run) {
       for (const result of results) {
-        result.times.push(await firstQuestion(browser, result.address, options.throttle));
+        measured = result;
+        const address = `http://127.0.0.1:${servers[result.site].address().port}/`;
+        result.times.push(await firstQuestion(browser, address, options.throttle, result.languages,
+                                              result.question));
       }
     }
     report(options, results);
   } finally {
     await browser.close();
-    for (const result of results) result.server.close();
+    for (const server of servers) server.close();
     fs.rmSync(profile, { recursive: true, force: true });
   }
 }

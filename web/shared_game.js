@@ -120,11 +120,13 @@ class SharedGame {
     }
   }
 
-  create(seed, computers) {
+  create(seed, computers, strength, language) {
     this.doc.transact(() => {
       this.meta.set("format", FORMAT);
       this.meta.set("seed", seed);
       this.meta.set("computers", computers);
+      this.meta.set("strength", strength);
+      this.meta.set("language", language);
       this.meta.set("host", this.me);
     });
   }
@@ -205,9 +207,14 @@ class SharedGame {
     const setup = {
       format: this.meta.get("format"), seed: this.meta.get("seed"),
       computers: this.meta.get("computers"), host: this.meta.get("host"),
+      strength: this.meta.get("strength"), language: this.meta.get("language"),
     };
+    // A record from before the strengths and languages has the normal
+    // strength and is Finnish.
     if (setup.format !== FORMAT || !this.page.isSeed(setup.seed) ||
         !this.page.isComputers(setup.computers) ||
+        (setup.strength !== undefined && !this.page.isStrength(setup.strength)) ||
+        (setup.language !== undefined && !this.page.isLanguage(setup.language)) ||
         typeof setup.host !== "string" || !PAGE.test(setup.host)) {
       this.page.say(NOTICES.damaged);
       return true;
@@ -227,7 +234,8 @@ class SharedGame {
     this.question = null;
     this.pressed = false;
     this.game = this.page.startGame(
-      { format: FORMAT, seed: this.setup.seed, computers: this.setup.computers, answers: [] },
+      { format: FORMAT, seed: this.setup.seed, computers: this.setup.computers,
+        strength: this.setup.strength, language: this.setup.language, answers: [] },
       this);
     if (this.log.length > 0) this.game.replay = [];
     this.seatsChanged();
@@ -427,7 +435,8 @@ class SharedGame {
   }
 }
 
-// Opens the shared game of room, or creates one (setup { seed, computers })
+// Opens the shared game of room, or creates one (setup { seed, computers,
+// strength, language })
 // when room is null: the page's address then names the new room.
 export function open(page, room, setup) {
   const name = room || randomName();
@@ -435,7 +444,7 @@ export function open(page, room, setup) {
   // page clears it when it leaves a game): a reload comes back to it.
   history.replaceState(null, "", `${location.pathname}${location.search}#${name}`);
   const shared = new SharedGame(page, name);
-  if (!room) shared.create(setup.seed, setup.computers);
+  if (!room) shared.create(setup.seed, setup.computers, setup.strength, setup.language);
   shared.connect(!room);
   page.showLink(location.href);
   return shared;

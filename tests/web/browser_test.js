@@ -17,8 +17,9 @@
 const assert = require("node:assert/strict");
 const path = require("node:path");
 const {
-  TIMEOUT, serve, launch, terminalText, visible, waitForText, waitFor, type, answer,
+  TIMEOUT, serve, launch, pause, terminalText, visible, waitForText, waitFor, type, answer,
   paste, keepWrites, written, settle, notice, savedGame, savedAnswers, rowOf, moneyOf,
+  gameArguments, heldTimers, runHeld, watchedPage,
 } = require("./page_driver");
 const { phoneCases } = require("./phone_cases");
 const { createRequire } = require("node:module");
@@ -280,6 +281,8 @@ async function main() {
     assert.deepEqual(await savedAnswers(taker), ["Aino", "Eino"]);
 
     await computerTraderCases(taker, errors);
+    await strengthAndLanguageCases(browser, address, errors);
+    await paceCases(browser, address, errors);
 
     assert.deepEqual(errors, []);
     console.log("desktop cases passed");
@@ -301,7 +304,8 @@ async function main() {
 // The page's texts module can write every text index.html holds: its
 // Finnish table writes index.html's own texts back unchanged, and a table
 // whose every text is its own name in guillemets leaves no text of the
-// header or the keypad unwritten but the digits.
+// header or the keypad unwritten but the digits, the pace's milliseconds,
+// each language's own name and the game's answer letters.
 async function staticTextCases(page) {
   const bundle = webRequire("esbuild").buildSync({
     entryPoints: [path.join(__dirname, "..", "..", "web", "page", "texts.js")],
@@ -332,8 +336,8 @@ async function staticTextCases(page) {
   const before = await page.evaluate(() => document.querySelector("header").outerHTML +
     document.getElementById("keypad").outerHTML);
   const marked = await writtenTexts(true);
-  const unwritten = marked.shown.filter((text) => !/^(«\w+»|\d)$/.test(text));
-  assert.deepEqual(unwritten, []);
+  const unwritten = marked.shown.filter((text) => !/^(«\w+»|\d|\d+ ms)$/.test(text));
+  assert.deepEqual(unwritten, ["suomi", "English", "K", "E", "L"]);
   const finnish = await writtenTexts(false);
   assert.equal(finnish.html, before);
   assert.deepEqual(finnish.shown.slice(0, 2), ["fi", "Peli"]);
@@ -341,6 +345,8 @@ async function staticTextCases(page) {
 
 async function computerTraderCases(page, errors) {
   page.on("pageerror", (error) => errors.push(String(error)));
+  // The traders answer without lingering here (paceCases has the pace).
+  await page.select("#pace", "0");
   const choiceOnPage = () => page.evaluate(() => [document.activeElement.id,
     document.getElementById("computers").value, localStorage.getItem("rerizev.computers")]);
 
@@ -487,6 +493,221 @@ async function computerTraderCases(page, errors) {
     assert.equal(await waitFor(() => warnings.length, 1), 1);
     assert.equal(warnings.pop(), `rerizev: ${error} (see --help); no computer traders`);
   }
+}
+
+// The game's texts in English, from po/en.po.
+const ENGLISH = {
+  welcome: "Welcome to Vaskelan Rerizev! The aim of the game is to be the first to",
+  name: (number) => `Enter the name of player ${number}: `,
+  toContinue: "Press Enter to continue, or type Q to quit the game.",
+};
+
+const headerTexts = (page) => page.evaluate(() => [document.documentElement.lang,
+  document.getElementById("new-game").textContent,
+  document.querySelector("label[for=strength]").textContent,
+  Array.from(document.querySelectorAll("#strength option"), (option) => option.textContent).join(" "),
+  document.getElementById("terminal").lang]);
+const keypadLetters = (page) => page.$$eval("#keypad button",
+  (buttons) => buttons.slice(10, 13).map((button) => button.textContent).join(""));
+
+// A browser whose language is English opens the page and its new game in
+// English; the strength beside the computer traders and the language
+// switch are chosen by mouse and keyboard and kept for the next visit. The
+// page's texts follow the switch at once, the game on the screen keeps its
+// language, and the next new game takes the new one; the saved game holds
+// its strength and language, and one saved before them is Finnish and
+// normal whatever is chosen. A game whose file cannot be fetched stays saved.
+async function strengthAndLanguageCases(browser, address, errors) {
+  const { context, page } = await watchedPage(browser, errors);
+  await page.evaluateOnNewDocument(() => {
+    Object.defineProperty(Navigator.prototype, "languages", { get: () => ["en-GB", "fi"] });
+  });
+  await page.goto(address);
+  let text = await waitForText(page, ENGLISH.name(1));
+  assert.ok(text.includes(ENGLISH.welcome), text);
+  assert.deepEqual(await headerTexts(page), ["en", "New game", "Level", "easy normal hard", "en"]);
+  assert.equal(await waitFor(() => keypadLetters(page), "YNQ"), "YNQ");
+  let saved = JSON.parse(await savedGame(page));
+  assert.deepEqual([saved.strength, saved.language], ["normal", "en"]);
+  const [seed] = (await gameArguments(page))[0];
+  assert.deepEqual(await gameArguments(page),
+                   [[seed, "--computers", "0", "--strength", "normal", "--pace", "500", "--language", "en"]]);
+  // The English game plays on: its prompt to continue in English.
+  await paste(page, "Ann\n\nn\nn\n");
+  await waitForText(page, ENGLISH.toContinue);
+
+  const choiceOnPage = (id) => page.evaluate((id) => [document.activeElement.id,
+    document.getElementById(id).value, localStorage.getItem(`rerizev.${id}`)], id);
+  const onTerminal = () => page.evaluate(() => document.activeElement === window.rerizevTerminal.textarea);
+  // The strength: a list named for what it holds, normal at first; by
+  // mouse the keys go back to the terminal, by keyboard the focus stays.
+  const list = await page.accessibility.snapshot({ root: await page.$("#strength") });
+  assert.deepEqual([list.role, list.name, list.value], ["combobox", "Level", "normal"]);
+  assert.deepEqual(list.children.map((option) => option.name), ["easy", "normal", "hard"]);
+  await page.click("#strength");
+  await page.keyboard.press("ArrowDown");
+  await page.keyboard.press("Enter");
+  assert.deepEqual(await choiceOnPage("strength"), ["", "hard", "hard"]);
+  assert.ok(await onTerminal());
+  await page.focus("#strength");
+  await page.keyboard.press("ArrowUp");
+  await page.keyboard.press("ArrowUp");
+  assert.deepEqual(await choiceOnPage("strength"), ["strength", "easy", "easy"]);
+
+  // The language by mouse: the page's texts in Finnish at once, the game
+  // on the screen still in English and saved so.
+  await page.click("#language");
+  await page.keyboard.press("ArrowUp");
+  await page.keyboard.press("Enter");
+  assert.deepEqual(await choiceOnPage("language"), ["", "fi", "fi"]);
+  assert.ok(await onTerminal());
+  assert.deepEqual(await headerTexts(page), ["fi", "Uusi peli", "Taso", "helppo tavallinen vaikea", "en"]);
+  assert.equal(await keypadLetters(page), "YNQ");
+  saved = JSON.parse(await savedGame(page));
+  assert.deepEqual([saved.strength, saved.language, saved.answers], ["normal", "en", ["Ann", "", "n", "n"]]);
+
+  // The next new game: Finnish, easy, K/E/L on the keypad.
+  await page.click("#new-game");
+  await page.click("#confirm-yes");
+  text = await waitForText(page, "Anna pelaajan 1 nimi: ");
+  assert.ok(text.includes("Tervetuloa pelaamaan Vaskelan Rerizev -peliä."), text);
+  assert.equal(await waitFor(() => keypadLetters(page), "KEL"), "KEL");
+  saved = JSON.parse(await savedGame(page));
+  assert.deepEqual([saved.strength, saved.language], ["easy", "fi"]);
+  assert.deepEqual((await gameArguments(page)).pop().slice(1),
+                   ["--computers", "0", "--strength", "easy", "--pace", "500"]);
+  // The keypad's letter types the game's letter.
+  await page.click("#keypad-switch");
+  await page.evaluate(() => window.rerizevTerminal.focus());
+  await answer(page, "Aino");
+  await paste(page, "\n");
+  await page.click("#keypad button:nth-child(11)");
+  assert.equal(await waitFor(async () => (await terminalText(page)).endsWith(" K"), true), true);
+  await page.click("#keypad-switch");
+
+  // The choices outlive a reload, the English browser notwithstanding; the
+  // keyboard switches the language back, the focus staying with the list.
+  await page.reload();
+  await waitForText(page, "Anna pelaajan");
+  assert.deepEqual(await headerTexts(page), ["fi", "Uusi peli", "Taso", "helppo tavallinen vaikea", "fi"]);
+  assert.deepEqual((await choiceOnPage("strength")).slice(1), ["easy", "easy"]);
+  await page.focus("#language");
+  await page.keyboard.press("ArrowDown");
+  assert.deepEqual(await choiceOnPage("language"), ["language", "en", "en"]);
+  assert.deepEqual(await headerTexts(page), ["en", "New game", "Level", "easy normal hard", "fi"]);
+
+  // A game saved before the strengths and languages: Finnish and normal,
+  // given neither option; a record naming one the page does not know
+  // cannot be continued.
+  await page.evaluate((record) => localStorage.setItem("rerizev.savedGame", record),
+                      JSON.stringify({ format: 1, seed: 7, answers: ["Väinö"], tab: "x" }));
+  await page.reload();
+  text = await waitForText(page, "Anna pelaajan 2 nimi: ");
+  assert.ok(text.includes("Anna pelaajan 1 nimi: Väinö"), text);
+  assert.deepEqual((await gameArguments(page)).pop(), ["7", "--computers", "0", "--pace", "500"]);
+  saved = JSON.parse(await savedGame(page));
+  assert.deepEqual([saved.strength, saved.language], [undefined, undefined]);
+  assert.equal(await keypadLetters(page), "KEL");
+  for (const odd of [{ strength: "expert" }, { language: "sv" }, { language: 1 }]) {
+    await page.evaluate((record) => localStorage.setItem("rerizev.savedGame", record),
+                        JSON.stringify({ format: 1, seed: 7, answers: [], tab: "x", ...odd }));
+    await page.reload();
+    await waitForText(page, ENGLISH.name(1));
+    assert.equal(await notice(page), "The saved game could not be continued, so a new game has begun.");
+  }
+
+  // The English game's file out of reach: the saved English game stays as
+  // it is, and a reload once the file can be reached goes on with it.
+  await page.evaluate((record) => localStorage.setItem("rerizev.savedGame", record),
+                      JSON.stringify({ format: 1, seed: 7, language: "en", answers: ["Ann"], tab: "x" }));
+  await page.setRequestInterception(true);
+  const block = (request) => (request.url().endsWith("/rerizev-en.js") ? request.abort() : request.continue());
+  page.on("request", block);
+  await page.reload();
+  const noGame = "The game could not be loaded. Reload the page to go on with it.";
+  assert.equal(await waitFor(() => notice(page), noGame), noGame);
+  assert.deepEqual(JSON.parse(await savedGame(page)).answers, ["Ann"]);
+  page.off("request", block);
+  await page.setRequestInterception(false);
+  await page.reload();
+  text = await waitForText(page, ENGLISH.name(2));
+  assert.ok(text.includes(`${ENGLISH.name(1)}Ann`), text);
+  await context.close();
+}
+
+// The pace, on a clock the test holds: each answer of a computer trader
+// waits the pace chosen, and the screen its turn leaves waits three times
+// as long before it is cleared; a key hurries either wait and is taken for
+// nothing else. A reload replays the game without waiting once.
+async function paceCases(browser, address, errors) {
+  const { context, page } = await watchedPage(browser, errors);
+  await page.goto(address);
+  await waitForText(page, "Anna pelaajan 1 nimi: ");
+  const list = await page.accessibility.snapshot({ root: await page.$("#pace") });
+  assert.deepEqual([list.role, list.name, list.value], ["combobox", "Tahti", "500 ms"]);
+  assert.deepEqual(list.children.map((option) => option.name), ["0 ms", "250 ms", "500 ms", "1000 ms"]);
+  await page.select("#computers", "1");
+  await page.select("#pace", "1000");
+  await page.click("#new-game");
+  await page.click("#confirm-yes");
+  const held = async () => JSON.stringify(await heldTimers(page));
+
+  // The trader's name waits a second; a key writes it at once and is not
+  // typed into the next player's name.
+  assert.equal(await waitFor(held, "[1000]"), "[1000]");
+  assert.deepEqual((await gameArguments(page)).pop().slice(-2), ["--pace", "1000"]);
+  let text = await terminalText(page);
+  assert.ok(text.trimEnd().endsWith("Anna pelaajan 1 nimi:") && !text.includes("Onni Ostaja"), text);
+  await page.keyboard.type("x");
+  text = await waitForText(page, "Anna pelaajan 2 nimi:");
+  assert.ok(text.trimEnd().endsWith("Anna pelaajan 1 nimi: Onni Ostaja\nAnna pelaajan 2 nimi:"), text);
+  assert.equal(await held(), "[]");
+  await paste(page, "Aino\n\ne\ne\n");
+  await waitForText(page, "lopettaaksesi pelin.");
+  assert.deepEqual(await savedAnswers(page), ["Aino", "", "e", "e"]);
+
+  // The trader's turn: every answer waits a second, left to the clock;
+  // the screen it leaves waits three, and a key ends that wait.
+  await keepWrites(page);
+  await page.keyboard.press("Enter");
+  const waits = [];
+  for (;;) {
+    const delays = await waitFor(async () => (await heldTimers(page)).length > 0, true) &&
+      await heldTimers(page);
+    assert.equal(delays.length, 1);
+    waits.push(delays[0]);
+    if (delays[0] === 3000) break;
+    await runHeld(page);
+  }
+  assert.ok(waits.length >= 2 && waits.slice(0, -1).every((wait) => wait === 1000), String(waits));
+  await settle(page);
+  const left = await terminalText(page);
+  assert.match(left, /Tee valintasi, Onni Ostaja: [1-7]/);
+  const answers = (await savedAnswers(page)).length;
+  const writtenBefore = (await written(page)).length;
+  await page.keyboard.type("k");
+  text = await waitFor(async () => (await terminalText(page)) !== left, true) && await terminalText(page);
+  // The clearing followed at once; whatever the game asks next is not
+  // answered by the key.
+  assert.ok((await written(page)).slice(writtenBefore).includes("\x1b[H\x1b[2J"));
+  assert.ok(!/k\s*$/.test(text), text);
+  assert.equal((await savedAnswers(page)).length, answers);
+
+  // The game played on to the person's question, then reloaded: the
+  // replay waits for nothing and shows the same screen.
+  let screen;
+  for (;;) {
+    await settle(page);
+    screen = await terminalText(page);
+    if ((await heldTimers(page)).length > 0) await runHeld(page);
+    else if (screen.trimEnd().endsWith("Tee valintasi, Aino:")) break;
+    else if (screen.trimEnd().endsWith("Press any key to continue . . .")) await page.keyboard.type("x");
+    else await pause(20);
+  }
+  await page.reload();
+  assert.equal(visible(await waitForText(page, "Tee valintasi, Aino:")), visible(screen));
+  assert.equal(await held(), "[]");
+  await context.close();
 }
 
 main().catch((error) => {

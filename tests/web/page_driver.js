@@ -30,7 +30,9 @@ function serve(folder) {
   return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
 }
 
-// A headless Chromium in a profile of its own, removed by close().
+// A headless Chromium in a profile of its own, removed by close(). Its
+// language is Finnish, so that the page opens in Finnish as for a Finnish
+// player; a test of another language sets navigator.languages itself.
 async function launch(chromium, extraArgs = []) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "rerizev-chromium-"));
   const browser = await puppeteer.launch({
@@ -39,7 +41,7 @@ async function launch(chromium, extraArgs = []) {
     userDataDir: profile,
     args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
            "--disable-background-networking", "--disable-component-update", "--disable-sync",
-           ...extraArgs],
+           "--accept-lang=fi", ...extraArgs],
   });
   return {
     browser,
@@ -135,6 +137,95 @@ const written = (page) => page.evaluate(() => window.rerizevWritten);
 const settle = (page) =>
   page.evaluate(() => new Promise((resolve) => window.rerizevTerminal.write("", resolve)));
 
+// From the next document on: the arguments of every game the page starts,
+// in window.rerizevArguments, and window.rerizevLingering true while the
+// page sets up a wait over a computer trader's answer. Each game file
+// defines createRerizev, which is wrapped as it is defined.
+function recordArguments(page) {
+  return page.evaluateOnNewDocument(() => {
+    window.rerizevArguments = [];
+    window.rerizevLingering = false;
+    let create;
+    Object.defineProperty(window, "createRerizev", {
+      configurable: true,
+      get: () => create,
+      set: (made) => {
+        create = made && !made.recording ? Object.assign((module) => {
+          window.rerizevArguments.push(module.arguments);
+          const linger = module.linger;
+          return made({
+            ...module,
+            linger: (...wait) => {
+              window.rerizevLingering = true;
+              try {
+                return linger(...wait);
+              } finally {
+                window.rerizevLingering = false;
+              }
+            },
+          });
+        }, { recording: true }) : made;
+      },
+    });
+  });
+}
+const gameArguments = (page) => page.evaluate(() => window.rerizevArguments);
+
+// From the next document on, with recordArguments, a clock the test holds
+// for the waits over the computer traders' answers: every timer the page
+// sets for one waits in window.rerizevHeld (its delay) until runHeld()
+// runs them all; the page's other timers run as set.
+function holdClock(page) {
+  return page.evaluateOnNewDocument(() => {
+    const setTimer = window.setTimeout.bind(window);
+    const held = new Map();
+    let next = 0;
+    window.rerizevHeld = () => Array.from(held.values(), (timer) => timer.delay);
+    window.rerizevRunHeld = () => {
+      const due = Array.from(held.values());
+      held.clear();
+      for (const timer of due) timer.handler();
+    };
+    window.setTimeout = (handler, delay, ...rest) => {
+      if (!window.rerizevLingering) return setTimer(handler, delay, ...rest);
+      const id = `held ${++next}`;
+      held.set(id, { delay, handler: () => handler(...rest) });
+      return id;
+    };
+    const clearTimer = window.clearTimeout.bind(window);
+    window.clearTimeout = (id) => (held.delete(id) ? undefined : clearTimer(id));
+  });
+}
+const heldTimers = (page) => page.evaluate(() => window.rerizevHeld());
+const runHeld = (page) => page.evaluate(() => window.rerizevRunHeld());
+
+// A page in a browser context of its own (a device of its own) at 1100 x
+// 800, not yet opened: its errors go to errors, and from its first
+// document on the arguments of its games are recorded and the waits over
+// the computer traders' answers are on a clock the test holds.
+async function watchedPage(browser, errors) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 1100, height: 800 });
+  page.on("pageerror", (error) => errors.push(String(error)));
+  await recordArguments(page);
+  await holdClock(page);
+  return { context, page };
+}
+
+// From the next document on, the computer traders answer at once unless a
+// pace has been chosen on the page: for tests that read their screens
+// between answers (the pace has its own cases).
+function unpaced(page) {
+  return page.evaluateOnNewDocument(() => {
+    try {
+      if (!localStorage.getItem("rerizev.pace")) localStorage.setItem("rerizev.pace", "0");
+    } catch (error) {
+      // a document without storage plays no game
+    }
+  });
+}
+
 const notice = (page) => page.$eval("#notice", (element) => element.textContent);
 const savedGame = (page) => page.evaluate(() => localStorage.getItem("rerizev.savedGame"));
 const savedAnswers = async (page) => JSON.parse(await savedGame(page)).answers;
@@ -152,4 +243,5 @@ const moneyOf = (text, label) => rowOf(text, label)[0];
 module.exports = {
   TIMEOUT, serve, launch, pause, terminalText, visible, waitForText, waitFor, type, answer,
   paste, keepWrites, written, settle, notice, savedGame, savedAnswers, rowOf, moneyOf,
+  gameArguments, heldTimers, runHeld, unpaced, watchedPage,
 };

@@ -30,8 +30,9 @@ const fs = require("node:fs");
 const net = require("node:net");
 const os = require("node:os");
 const path = require("node:path");
-const { TIMEOUT, launch, pause, terminalText, visible, waitForText, answer, paste, notice } =
-  require("./page_driver");
+const {
+  TIMEOUT, launch, pause, terminalText, visible, waitForText, answer, paste, notice, unpaced,
+} = require("./page_driver");
 const {
   PAUSE, UNFIT, OFFLINE, startServer, stopServer, recordClient, closeRecord, turnShown, connection,
   ownPlayers, takeSeat, sameScreen, ownerOf, answerFor, give,
@@ -171,6 +172,7 @@ async function main() {
     const page = await context.newPage();
     await page.setViewport({ width: 1100, height: 800 });
     await keepEveryWrite(page);
+    await unpaced(page);
     page.on("pageerror", (error) => errors.push(String(error)));
     await page.goto(url);
     opened.push(page);

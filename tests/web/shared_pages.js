@@ -4,7 +4,9 @@
 "use strict";
 
 const assert = require("node:assert/strict");
-const { TIMEOUT, pause, terminalText, visible, waitForText, waitFor, answer } = require("./page_driver");
+const {
+  TIMEOUT, pause, terminalText, visible, waitForText, waitFor, answer, unpaced,
+} = require("./page_driver");
 
 const PAUSE = "Press any key to continue . . .";
 const OFFLINE = "Palvelimeen ei saada yhteyttä; vastaukset lähtevät muille, kun yhteys palaa.";
@@ -22,6 +24,7 @@ async function openDevice(browser, url, errors) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport({ width: 1100, height: 800 });
+  await unpaced(page);
   page.on("pageerror", (error) => errors.push(String(error)));
   await page.goto(url);
   return page;

@@ -9,7 +9,9 @@
 // nothing; a player moves to another device and the old page is told; the
 // same seed and answers played alone show the same screen; a hostile
 // record (answers that do not fit, junk of every type, a seat taken twice)
-// gives one line of notice on every page and no crash. A second game, with
+// gives one line of notice on every page and no crash. A game shared in
+// English is played in English by a page in a Finnish browser, each page
+// waiting over the computer trader's answers on its own. A second game, with
 // a winning sum just above the start money, is played to its end: every
 // page shows the victory screen, only the host's L ends it, and then every
 // page shows the game over.
@@ -28,6 +30,7 @@ const { spawn } = require("node:child_process");
 const { createRequire } = require("node:module");
 const {
   launch, pause, terminalText, visible, waitForText, waitFor, answer, paste, notice,
+  unpaced, gameArguments, heldTimers, runHeld, watchedPage,
 } = require("./page_driver");
 const { freePort } = require("./servers");
 const {
@@ -139,6 +142,7 @@ async function main() {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
     await page.setViewport({ width: 1100, height: 800 });
+    await unpaced(page);
     page.on("pageerror", (error) => errors.push(String(error)));
     await page.goto(url);
     return page;
@@ -165,8 +169,9 @@ async function main() {
     const room = shareLink.split("#")[1];
     assert.equal(visible(await waitForText(host, "Anna pelaajan 2 nimi:")), single);
     record = await recordClient(address, room);
+    // The link is shown at once; the setup reaches the server soon after.
+    assert.equal(await waitFor(() => typeof record.meta.get("host"), "string"), "string");
     const hostId = record.meta.get("host");
-    assert.equal(typeof hostId, "string");
 
     // The registration and the table's settings, all the host's.
     if (process.env.TRACE) console.log("step 2");
@@ -287,12 +292,16 @@ async function main() {
     assert.equal(await notice(alonePage), "");
 
     // A record whose game no page can play (nine computer traders, a seed
-    // beyond 32 bits): the page that opens it says so and plays nothing.
-    for (const [seed, computers] of [[5, 9], [2 ** 32, 1]]) {
-      const room = (seed === 5 ? "a" : "b").repeat(32);
+    // beyond 32 bits, a strength or a language no page knows): the page
+    // that opens it says so and plays nothing.
+    const badSetups = [{ seed: 5, computers: 9 }, { seed: 2 ** 32, computers: 1 },
+                       { seed: 5, computers: 1, strength: "expert" },
+                       { seed: 5, computers: 1, language: "sv" }];
+    for (const [index, setup] of badSetups.entries()) {
+      const room = "abcd"[index].repeat(32);
       const bad = await recordClient(address, room);
       bad.doc.transact(() => {
-        for (const [key, value] of Object.entries({ format: 2, seed, computers, host: INTRUDER })) {
+        for (const [key, value] of Object.entries({ format: 2, ...setup, host: INTRUDER })) {
           bad.meta.set(key, value);
         }
       });
@@ -373,9 +382,56 @@ async function main() {
     await pause(200);
     assert.equal(endRecord.answers.length, answersAtEnd);
 
+    // A game shared from a page in English with a hard computer trader:
+    // the record's setup holds both, and a page that joins from a Finnish
+    // browser plays it in English. Each page waits over the trader's
+    // answers on its own: the joiner, its pace a second on a clock the
+    // test holds, replays the registration without waiting, then waits at
+    // each answer of the trader's turn that the host (answering at once)
+    // has long passed, and comes to the same screen.
+    if (process.env.TRACE) console.log("step 12");
+    const englishHost = await open(address);
+    await englishHost.evaluate(() => {
+      for (const [key, value] of [["language", "en"], ["strength", "hard"], ["computers", "1"]]) {
+        localStorage.setItem(`rerizev.${key}`, value);
+      }
+      localStorage.removeItem("rerizev.savedGame");
+    });
+    await englishHost.reload();
+    await waitForText(englishHost, "Enter the name of player 2:");
+    await englishHost.click("#share");
+    await waitFor(async () => /#[0-9a-f]{32}$/.test(await englishHost.$eval("#share-link",
+      (element) => element.value)), true);
+    const englishLink = await englishHost.$eval("#share-link", (element) => element.value);
+    const englishRecord = await recordClient(address, englishLink.split("#")[1]);
+    await waitFor(() => englishRecord.meta.has("host"), true);
+    assert.deepEqual([englishRecord.meta.get("strength"), englishRecord.meta.get("language")],
+                     ["hard", "en"]);
+    closeRecord(englishRecord);
+    await paste(englishHost, "Aino\n\nN\nN\n");
+    await waitForText(englishHost, "Press Enter to continue, or type Q to quit the game.");
+    const { context: joinerContext, page: joiner } = await watchedPage(browser, errors);
+    await joiner.evaluateOnNewDocument(() => localStorage.setItem("rerizev.pace", "1000"));
+    await joiner.goto(englishLink);
+    await waitForText(joiner, "Press Enter to continue, or type Q to quit the game.");
+    assert.equal(await sameScreen([englishHost, joiner]), visible(await terminalText(englishHost)));
+    assert.deepEqual((await gameArguments(joiner)).pop().slice(1),
+                     ["--computers", "1", "--strength", "hard", "--pace", "1000", "--language", "en"]);
+    assert.deepEqual(await heldTimers(joiner), []);
+    await give(englishHost, "");
+    await waitForText(englishHost, "Make your choice, Aino:");
+    assert.deepEqual(await waitFor(async () => (await heldTimers(joiner)).length, 1), 1);
+    assert.ok(!(await terminalText(joiner)).includes("Make your choice, Aino:"));
+    while (!(await terminalText(joiner)).includes("Make your choice, Aino:")) {
+      if ((await heldTimers(joiner)).length > 0) await runHeld(joiner);
+      else await pause(20);
+    }
+    await sameScreen([englishHost, joiner]);
+    await joinerContext.close();
+
     assert.deepEqual(errors, []);
     console.log("shared game: 3 pages, reload, late join, server restart, move, hostile record, " +
-                "played to its end: ok");
+                "in English, paced, played to its end: ok");
   } finally {
     if (endRecord) closeRecord(endRecord);
     if (record) closeRecord(record);

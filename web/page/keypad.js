@@ -2,15 +2,24 @@
 // anyone who switches it on), shown under the terminal, which is fitted
 // anew. Its buttons never take the focus, so that a tap neither opens nor
 // closes the phone's own keyboard. A button types its own label, but for
-// the two that edit the line.
+// the two that edit the line; the three letters are the game's answer
+// letters (yes, no and quit), which follow the game's language.
 
 import { layOut, touchScreen } from "./layout.js";
-import { texts } from "./texts.js";
 import { typed } from "./typing.js";
 
 const keypad = document.getElementById("keypad");
 const keypadSwitch = document.getElementById("keypad-switch");
-const KEYPAD_DATA = { [texts.keyDelete]: "\x7f", [texts.keyEnter]: "\r" };
+const buttons = keypad.querySelectorAll("button");
+const letterButtons = [buttons[10], buttons[11], buttons[12]];
+const KEYPAD_DATA = new Map([[buttons[13], "\x7f"], [buttons[14], "\r"]]);
+
+// Shows the game's answer letters, yes, no and quit, on their buttons.
+export function showLetters(letters) {
+  Array.from(letters).forEach((letter, index) => {
+    if (letterButtons[index]) letterButtons[index].textContent = letter;
+  });
+}
 
 function showKeypad(shown) {
   keypadSwitch.setAttribute("aria-pressed", String(shown));
@@ -29,8 +38,7 @@ export function setUpKeypad() {
   keypad.addEventListener("click", (event) => {
     const button = event.target.closest("button");
     if (!button) return;
-    const label = button.textContent;
-    typed(KEYPAD_DATA[label] || label);
+    typed(KEYPAD_DATA.get(button) || button.textContent);
   });
   keypadSwitch.addEventListener("click", () => showKeypad(keypad.hidden));
   showKeypad(touchScreen.matches);

@@ -7,8 +7,9 @@
 // loaded only then. The game's rules, texts and screens all live in the
 // WebAssembly: the page passes bytes and keys and never looks inside them.
 // Each of its concerns is a module of its own: the terminal's layout, the
-// typing, the keypad, the saved record, the game runner, the choice of
-// computer traders, the shared game's glue and the page's texts; this one
+// typing, the keypad, the saved record, the game runner, the header's
+// choices (computer traders, their strength and pace, the language), the
+// shared game's glue and the page's texts in each language; this one
 // wires them together and opens the page.
 
 // Modules are strict by themselves; the directive keeps the bundle, a
@@ -20,7 +21,7 @@ import { loadRecord, dropRecord, tabId, watchOtherTabs } from "./record.js";
 import { current, startGame, startNewGame, resumeFailed } from "./runner.js";
 import { setUpTyping } from "./typing.js";
 import { setUpKeypad } from "./keypad.js";
-import { setUpComputersChoice } from "./choices.js";
+import { setUpChoices } from "./choices.js";
 import { openShared, leaveShared, setUpSharing, linkedRoom } from "./shared.js";
 
 const confirmBar = document.getElementById("confirm");
@@ -28,7 +29,7 @@ const confirmBar = document.getElementById("confirm");
 watchOtherTabs(() => current);
 setUpTyping();
 setUpKeypad();
-setUpComputersChoice();
+setUpChoices();
 
 // "Uusi peli": at once after a game has ended, after a confirmation while
 // one is unfinished.

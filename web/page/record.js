@@ -1,14 +1,16 @@
 // The saved game, kept in localStorage so that a reloaded page replays it
-// and goes on: { format, seed, computers, answers, tab } as JSON text, where
-// computers is the number of computer traders (a record without it has
-// none), answers holds every line the game has taken from the page, and
+// and goes on: { format, seed, computers, strength, language, answers, tab }
+// as JSON text, where computers is the number of computer traders (a record
+// without it has none), strength how well they play ("easy", "normal" or
+// "hard"; a record without it has "normal"), language the game's ("fi" or
+// "en"; a record without it is Finnish), answers holds every line the game has taken from the page, and
 // null for every key that ended a pause, and tab names the tab that owns
 // the game. The computer traders' answers are the game's own output and
 // are never recorded: they answer again as they did, since they draw
 // nothing at random. Only one tab owns the saved game at a time.
 
 import { say } from "./layout.js";
-import { texts } from "./texts.js";
+import { texts, TABLES } from "./texts.js";
 
 const STORAGE_KEY = "rerizev.savedGame";
 export const RECORD_FORMAT = 1;
@@ -27,15 +29,19 @@ export function storage() {
 // The seed of a new game: the clock's seconds, in 32 bits.
 export const newSeed = () => Math.floor(Date.now() / 1000) % 0x100000000;
 
-// The checks of a recorded seed and number of computer traders, for the
-// page's own record and the shared one alike.
+// The checks of a recorded seed, number of computer traders, strength and
+// language, for the page's own record and the shared one alike.
 export const isSeed = (seed) => Number.isInteger(seed) && seed >= 0 && seed <= 0xFFFFFFFF;
 export const isComputers = (count) => Number.isInteger(count) && count >= 0 && count <= MOST_COMPUTERS;
+export const isStrength = (strength) => ["easy", "normal", "hard"].includes(strength);
+export const isLanguage = (language) => typeof language === "string" && Object.hasOwn(TABLES, language);
 
 function isRecord(value) {
   return value !== null && typeof value === "object" && value.format === RECORD_FORMAT &&
     isSeed(value.seed) &&
     (value.computers === undefined || isComputers(value.computers)) &&
+    (value.strength === undefined || isStrength(value.strength)) &&
+    (value.language === undefined || isLanguage(value.language)) &&
     Array.isArray(value.answers) && value.answers.every((answer) =>
       answer === null || (typeof answer === "string" && !/[\r\n]/.test(answer)));
 }

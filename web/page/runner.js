@@ -3,12 +3,15 @@
 // the shared record's answers) and its output written to the terminal. A
 // saved game is replayed unseen, its answers given again, and only the
 // screen it has reached is drawn. A game no longer current waits forever
-// and is collected with its page.
+// and is collected with its page. The game comes from rerizev.js in
+// Finnish and from rerizev-CODE.js in another language, each added to the
+// page the first time a game in its language starts.
 
-import { term, say } from "./layout.js";
+import { term, terminalBox, say } from "./layout.js";
 import { texts } from "./texts.js";
 import { RECORD_FORMAT, tabId, newSeed, saveRecord, dropRecord } from "./record.js";
-import { chosenComputers } from "./choices.js";
+import { chosenComputers, chosenStrength, chosenPace, chosenLanguage } from "./choices.js";
+import { showLetters } from "./keypad.js";
 
 const CLEAR = "\x1b[H\x1b[2J\x1b[3J";
 const encoder = new TextEncoder();
@@ -16,6 +19,45 @@ const newGameButton = document.getElementById("new-game");
 
 // The game on the screen, null before the first.
 export let current = null;
+
+// The game's file for each language, as a promise of its createRerizev.
+// Each file names its game createRerizev among the page's globals; the name
+// stays the Finnish game's (for the developer tools and the page's test),
+// and another language's game is taken from it as soon as its file has run.
+const gameFiles = {};
+function gameFile(language) {
+  if (!gameFiles[language]) {
+    gameFiles[language] = new Promise((resolve, reject) => {
+      const script = document.createElement("script");
+      const finnish = language === "fi";
+      script.src = finnish ? "rerizev.js" : `rerizev-${language}.js`;
+      const before = window.createRerizev;
+      script.onload = () => {
+        const create = window.createRerizev;
+        if (!finnish) window.createRerizev = before;
+        if (typeof create === "function" && create !== before) resolve(create);
+        else reject(new Error(`${script.src} holds no game`));
+      };
+      script.onerror = () => {
+        delete gameFiles[language];  // tried again at the next game
+        reject(new Error(`${script.src} did not load`));
+      };
+      document.body.append(script);
+    });
+  }
+  return gameFiles[language];
+}
+
+// The game's arguments: the seed, the computer traders, their strength
+// when the record names one, the pace chosen now (the bytes do not depend
+// on it) and the language when it is not Finnish.
+function gameArguments(record) {
+  const args = [String(record.seed), "--computers", String(record.computers)];
+  if (record.strength) args.push("--strength", record.strength);
+  args.push("--pace", String(chosenPace()));
+  if (record.language && record.language !== "fi") args.push("--language", record.language);
+  return args;
+}
 
 // A shared game (shared given) is not saved here: its record is shared.
 export function startGame(record, replaying, shared) {
@@ -35,32 +77,47 @@ export function startGame(record, replaying, shared) {
     afterReturn: false,  // the last character typed was a carriage return
     handing: null,    // the rest of a line being handed over in pieces
     waiter: null,     // the game's wait for a line or a key, when it waits
+    lingering: null,  // ends the wait over a computer's answer, while there is one
   };
   current = game;
   term.reset();
+  const language = record.language || "fi";
+  terminalBox.lang = language;
   saveRecord(game, true);
-  const listening = shared ? {
-    question: (...question) => shared.asking(game, ...question),
-    answered: (...question) => shared.answered(game, ...question),
-  } : {};
-  createRerizev({
+  // The keypad's letters are the game's answer letters, given with each question.
+  const question = (topic, kind, minimum, maximum, turnOf, letters) => {
+    if (game !== current) return;
+    showLetters(letters);
+    if (shared) shared.asking(game, topic, kind, minimum, maximum, turnOf);
+  };
+  const listening = shared ? { answered: (...answered) => shared.answered(game, ...answered) } : {};
+  gameFile(language).then((createRerizev) => createRerizev({
     ...listening,
-    arguments: [String(record.seed), "--computers", String(record.computers)],
+    question,
+    arguments: gameArguments(record),
     readInput: (capacity) => readInput(game, capacity),
     waitForKey: () => waitForKey(game),
+    linger: (why, milliseconds) => linger(game, milliseconds),
     writeOutput: (bytes) => writeOutput(game, bytes),
     gameOver: () => endGame(game, texts.over),
     onAbort: () => endGame(game, texts.failed),
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
+  }), (error) => {
+    // The game's file did not load (the network away, say): the saved game
+    // stays as it is, for a reload to continue.
+    console.error(error);
+    if (game !== current) return;
+    game.over = true;
+    say(texts.noGame);
   }).catch((error) => console.error(error));
   return game;
 }
 
 export function startNewGame() {
   say("");
-  startGame({ format: RECORD_FORMAT, seed: newSeed(), computers: chosenComputers(), answers: [],
-              tab: tabId },
+  startGame({ format: RECORD_FORMAT, seed: newSeed(), computers: chosenComputers(),
+              strength: chosenStrength(), language: chosenLanguage(), answers: [], tab: tabId },
             false);
 }
 
@@ -153,6 +210,23 @@ function waitForKey(game) {
     } else {
       game.waiter = { key: true, wake: takeKey };
     }
+  });
+}
+
+// The wait over a computer trader's answer, or over the screen its turn
+// left: ends after milliseconds, or at once at a key, which is taken for
+// nothing else. A replayed game, saved or shared, never waits.
+function linger(game, milliseconds) {
+  if (game !== current) return forever;
+  if (game.replay || game.frozen) return Promise.resolve();
+  return new Promise((resolve) => {
+    const done = () => {
+      clearTimeout(timer);
+      game.lingering = null;
+      resolve();
+    };
+    const timer = setTimeout(done, milliseconds);
+    game.lingering = done;
   });
 }
 

@@ -7,10 +7,10 @@
 
 import { term, say } from "./layout.js";
 import { texts } from "./texts.js";
-import { isSeed, isComputers, newSeed } from "./record.js";
+import { isSeed, isComputers, isStrength, isLanguage, newSeed } from "./record.js";
 import { current, startGame, endReplay } from "./runner.js";
 import { editLine } from "./typing.js";
-import { chosenComputers } from "./choices.js";
+import { chosenComputers, chosenStrength, chosenLanguage } from "./choices.js";
 
 const shareButton = document.getElementById("share");
 const sharedBar = document.getElementById("shared");
@@ -19,6 +19,8 @@ const sharedView = {
   say,
   isSeed,
   isComputers,
+  isStrength,
+  isLanguage,
   // A game played again from the record goes on where one that ended here
   // left the keyboard on "new game": typing goes back to the terminal.
   startGame: (record, shared) => {
@@ -87,9 +89,10 @@ export function leaveShared() {
 export function setUpSharing() {
   shareButton.addEventListener("click", () => {
     // The game on the screen goes on shared if nothing has been answered
-    // yet, with the computer traders chosen now.
+    // yet, with the computer traders, their strength and the language chosen now.
     const fresh = current && !current.over && current.record.answers.length === 0;
-    openShared(null, { seed: fresh ? current.record.seed : newSeed(), computers: chosenComputers() });
+    openShared(null, { seed: fresh ? current.record.seed : newSeed(), computers: chosenComputers(),
+                       strength: chosenStrength(), language: chosenLanguage() });
     term.focus();
   });
   document.getElementById("take-seat").addEventListener("click", () => {

@@ -30,11 +30,17 @@ export function editLine(game, data) {
   }
 }
 
-// Everything typed, by any way, comes here once. A pause ends on anything.
+// Everything typed, by any way, comes here once. A pause ends on anything,
+// and so does the wait over a computer trader's answer, which takes the
+// key for nothing else.
 export function typed(data) {
   const game = current;
   if (!game || game.over || game.frozen || game.replay) return;
   term.scrollToBottom();
+  if (game.lingering) {
+    game.lingering();
+    return;
+  }
   if (game.shared) {
     game.shared.typed(game, data);
     return;
