@@ -27,16 +27,6 @@ const KEY = 4;          // AnswerKind::Key
 // The record server's close codes: an update it refused, a record full.
 const REFUSED = 4400;
 const FULL = 4413;
-const NOTICES = {
-  unfit: "Yhteisessä pelissä oli vastaus, joka ei sovi peliin; se ohitettiin.",
-  damaged: "Yhteistä peliä ei voitu avata: sen tiedot ovat vialliset.",
-  waiting: "Haetaan yhteistä peliä palvelimelta...",
-  offline: "Palvelimeen ei saada yhteyttä; vastaukset lähtevät muille, kun yhteys palaa.",
-  full: "Yhteinen peli on täynnä; palvelin ei ota siihen enää vastauksia.",
-  lost: (name) => `${name} ehti toisen laitteen pelaajaksi.`,
-  moved: (name) => `${name} pelaa nyt toisella laitteella.`,
-  host: "Pelin aloittaja",
-};
 
 const hex = (bytes) => Array.from(bytes, (byte) => byte.toString(16).padStart(2, "0")).join("");
 // 128 random bits: a room nobody finds by guessing.
@@ -147,7 +137,7 @@ class SharedGame {
                                              forceSyncInterval: 10000 });
     const offline = () => {
       if (this.connected) return;
-      this.page.showConnection(NOTICES.offline);
+      this.page.showConnection(this.page.text("sharedOffline"));
       this.start();
     };
     this.provider.on("status", ({ status }) => {
@@ -160,7 +150,7 @@ class SharedGame {
     this.offlineTimer = setTimeout(offline, 3000);
     this.meta.observe(() => this.begin());
     this.log.observe((event) => this.logChanged(event));
-    if (!this.begin()) this.page.say(NOTICES.waiting);
+    if (!this.begin()) this.page.say(this.page.text("sharedWaiting"));
   }
 
   start() {
@@ -181,7 +171,7 @@ class SharedGame {
   refused(code) {
     if (this.closed || (code !== REFUSED && code !== FULL)) return;
     if (code === FULL) {
-      this.page.say(NOTICES.full);
+      this.page.say(this.page.text("sharedFull"));
       this.full = true;
     }
     this.disconnect();
@@ -216,7 +206,7 @@ class SharedGame {
         (setup.strength !== undefined && !this.page.isStrength(setup.strength)) ||
         (setup.language !== undefined && !this.page.isLanguage(setup.language)) ||
         typeof setup.host !== "string" || !PAGE.test(setup.host)) {
-      this.page.say(NOTICES.damaged);
+      this.page.say(this.page.text("sharedDamaged"));
       return true;
     }
     this.setup = setup;
@@ -325,7 +315,7 @@ class SharedGame {
         if (!key) this.page.echo(game, entry.a + "\r\n");
         return key ? null : entry.a;
       }
-      this.page.say(NOTICES.unfit);
+      this.page.say(this.page.text("sharedUnfit"));
     }
     if (game.replay) this.page.endReplay(game);
     this.showTurn();
@@ -378,7 +368,7 @@ class SharedGame {
     }
     const turnOf = this.question.turnOf;
     if (this.mine()) this.page.showTurn("");
-    else this.page.showTurn(`Vuorossa: ${turnOf > 0 ? this.nameOf(turnOf) : NOTICES.host}`);
+    else this.page.showTurn(this.page.text("turnOf", turnOf > 0 ? this.nameOf(turnOf) : this.page.text("host")));
   }
 
   // Who holds each person now: every claim in the whole log, the last one
@@ -421,11 +411,11 @@ class SharedGame {
       if (holder === this.me) holding.add(number);
     }
     for (const number of this.claiming) {
-      if (!holding.has(number)) this.page.say(NOTICES.lost(this.nameOf(number)));
+      if (!holding.has(number)) this.page.say(this.page.text("seatLost", this.nameOf(number)));
     }
     for (const number of this.held) {
       if (!holding.has(number) && !this.claiming.has(number)) {
-        this.page.say(NOTICES.moved(this.nameOf(number)));
+        this.page.say(this.page.text("seatMoved", this.nameOf(number)));
       }
     }
     this.claiming.clear();

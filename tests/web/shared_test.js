@@ -411,9 +411,15 @@ async function main() {
     await paste(englishHost, "Aino\n\nN\nN\n");
     await waitForText(englishHost, "Press Enter to continue, or type Q to quit the game.");
     const { context: joinerContext, page: joiner } = await watchedPage(browser, errors);
-    await joiner.evaluateOnNewDocument(() => localStorage.setItem("rerizev.pace", "1000"));
+    // The joiner's page speaks English too, so its own line says whose
+    // question it is in English.
+    await joiner.evaluateOnNewDocument(() => {
+      localStorage.setItem("rerizev.pace", "1000");
+      localStorage.setItem("rerizev.language", "en");
+    });
     await joiner.goto(englishLink);
     await waitForText(joiner, "Press Enter to continue, or type Q to quit the game.");
+    assert.equal(await waitFor(() => turnShown(joiner), "Now playing: The host"), "Now playing: The host");
     assert.equal(await sameScreen([englishHost, joiner]), visible(await terminalText(englishHost)));
     assert.deepEqual((await gameArguments(joiner)).pop().slice(1),
                      ["--computers", "1", "--strength", "hard", "--pace", "1000", "--language", "en"]);

@@ -17,6 +17,8 @@ const sharedBar = document.getElementById("shared");
 
 const sharedView = {
   say,
+  // The page's text of that name, in the page's language now.
+  text: (name, ...values) => (typeof texts[name] === "function" ? texts[name](...values) : texts[name]),
   isSeed,
   isComputers,
   isStrength,
