@@ -30,12 +30,12 @@ const { spawn } = require("node:child_process");
 const { createRequire } = require("node:module");
 const {
   launch, pause, terminalText, visible, waitForText, waitFor, answer, paste, notice,
-  unpaced, gameArguments, heldTimers, runHeld, watchedPage,
+  gameArguments, heldTimers, runHeld, watchedPage,
 } = require("./page_driver");
 const { freePort } = require("./servers");
 const {
   PAUSE, OFFLINE, turnShown, connection, ownPlayers, seatChoices, takeSeat, sameScreen, ownerOf, answerFor,
-  give,
+  give, openDevice,
 } = require("./shared_pages");
 
 const webRequire = createRequire(path.join(__dirname, "..", "..", "web", "package.json"));
@@ -138,15 +138,7 @@ async function main() {
   const errors = [];
   // Every page in a browser context of its own, as on a device of its own:
   // pages of one context share their storage.
-  const open = async (url) => {
-    const context = await browser.createBrowserContext();
-    const page = await context.newPage();
-    await page.setViewport({ width: 1100, height: 800 });
-    await unpaced(page);
-    page.on("pageerror", (error) => errors.push(String(error)));
-    await page.goto(url);
-    return page;
-  };
+  const open = (url) => openDevice(browser, url, errors);
   let record = null;
   let endRecord = null;
   try {
