@@ -5,10 +5,10 @@
 // and then left, one after another, more of them than the allowance would
 // hold if a room stayed in memory once its last page had gone; as many
 // connections from one address as it opens; and clients that ask for a
-// full record again and again without reading. Throughout, the server's
-// resident memory stays within its idle memory plus 150 MiB, and at the
-// end it still serves a game; a full room, reopened, still holds its
-// record.
+// full record again and again without reading. Each attack runs on a
+// server of its own; throughout, the server's resident memory stays within
+// its idle memory plus 150 MiB, and afterwards it still serves a game; a
+// full room, reopened, still holds its record.
 //
 // Usage: node tests/web/server_memory_test.js build-web/site
 "use strict";
@@ -136,45 +136,25 @@ async function manyConnections(port) {
   await h.pause(300);
 }
 
-async function main() {
+// Each attack on a server of its own, against that server's idle memory
+// (the server after one small game has come and gone): what one attack
+// left in the heap does not count against the next. set-up runs before the
+// attack and counts against it; check runs after.
+async function attack(report, name, fn, { setUp = async () => null, check = async () => {} } = {}) {
   const server = await h.startServer(site);
   const { port } = server;
   try {
-    // Idle: the server after one small game has come and gone.
     await h.playGame(port);
     await h.pause(1000);
     const idle = h.residentBytes(server.child.pid);
-    const report = [`idle ${(idle / MIB).toFixed(1)} MiB`];
-    const attack = async (name, fn) => {
-      const started = Date.now();
-      const peak = await peakDuring(server, fn);
-      if (process.env.TRACE) console.log(name, Date.now() - started, "ms");
-      h.assertAlive(server, name);
-      report.push(`${name} ${(peak / MIB).toFixed(1)} MiB`);
-      assert.ok(peak <= idle + ALLOWANCE,
-                `${name}: the server took ${(peak / MIB).toFixed(1)} MiB, idle ${(idle / MIB).toFixed(1)} MiB`);
-    };
-    await attack("a 200 MB message", () => hugeMessage(port));
-    await attack("messages at the limit before entry", () =>
-      messagesAtTheLimit(port, h.roomName(), LIMITS.connections - 2, 3, false));
-    await attack("messages at the limit in a room", () =>
-      messagesAtTheLimit(port, h.roomName(), LIMITS.connections - 2, 3, true));
-    const rooms = [];
-    await attack("six rooms filled and left", async () => {
-      for (let i = 0; i < 6; ++i) {
-        rooms.push(await fillRoom(port));
-        if (process.env.TRACE) console.log("room", i, (h.residentBytes(server.child.pid) / MIB).toFixed(1));
-      }
-    });
-    await attack("many connections from one address", () => manyConnections(port));
-    await attack("asking for a full record without reading", () =>
-      askWithoutReading(port, rooms[0], LIMITS.connections - 2));
-    console.log(`server memory: ${report.join("; ")}`);
-
-    // A full room was unloaded and comes back whole from the store.
-    const reader = await h.protocolClient(port, rooms[1]);
-    assert.ok(reader.doc.getArray("log").length > 1000, "a full room reopened holds its record");
-    reader.socket.terminate();
+    const started = Date.now();
+    const peak = await peakDuring(server, async () => fn(port, await setUp(port)));
+    if (process.env.TRACE) console.log(name, Date.now() - started, "ms");
+    h.assertAlive(server, name);
+    report.push(`${name} ${(peak / MIB).toFixed(1)} MiB (idle ${(idle / MIB).toFixed(1)})`);
+    assert.ok(peak <= idle + ALLOWANCE,
+              `${name}: the server took ${(peak / MIB).toFixed(1)} MiB, idle ${(idle / MIB).toFixed(1)} MiB`);
+    await check(port);
     await h.playGame(port);
   } catch (error) {
     console.error(server.output.split("\n").slice(-20).join("\n"));
@@ -183,6 +163,30 @@ async function main() {
     await h.stopServer(server);
     fs.rmSync(server.data, { recursive: true, force: true });
   }
+}
+
+async function main() {
+  const report = [];
+  await attack(report, "a 200 MB message", hugeMessage);
+  await attack(report, "messages at the limit before entry", (port) =>
+    messagesAtTheLimit(port, h.roomName(), LIMITS.connections - 2, 3, false));
+  await attack(report, "messages at the limit in a room", (port) =>
+    messagesAtTheLimit(port, h.roomName(), LIMITS.connections - 2, 3, true));
+  const rooms = [];
+  await attack(report, "six rooms filled and left", async (port) => {
+    for (let i = 0; i < 6; ++i) rooms.push(await fillRoom(port));
+  }, {
+    // A full room was unloaded and comes back whole from the store.
+    check: async (port) => {
+      const reader = await h.protocolClient(port, rooms[1]);
+      assert.ok(reader.doc.getArray("log").length > 1000, "a full room reopened holds its record");
+      reader.socket.terminate();
+    },
+  });
+  await attack(report, "many connections from one address", manyConnections);
+  await attack(report, "a full room asked for without reading", (port, room) =>
+    askWithoutReading(port, room, LIMITS.connections - 2), { setUp: fillRoom });
+  console.log(`server memory: ${report.join("; ")}`);
 }
 
 main().then(() => process.exit(0), (error) => {
