@@ -101,6 +101,24 @@ constexpr Question kMenu{.topic = Topic::Menu, .kind = AnswerKind::Number, .mini
                          .maximum = 7};
 constexpr Question kName{.topic = Topic::PlayerName, .kind = AnswerKind::Name};
 
+// A console on a pseudo-terminal whose waits run on a test clock, answered
+// by a computer at the given pace.
+struct PacedConsole {
+  explicit PacedConsole(milliseconds pace) {
+    console.setAnswerSource(&computer);
+    console.setPace(pace);
+  }
+
+  PseudoTerminal pty;
+  TestClock clock;
+  PosixTerminal terminal{pty.slave(), pty.slave(),
+                         [this](int fd, milliseconds wait) { return clock.wait(fd, wait); }};
+  StandardInput in{pty.slave()};
+  StandardOutput out{pty.slave()};
+  Console console{in, out, terminal};
+  MenuAnswerer computer;
+};
+
 // A computer's answer waits its pace with the prompt on the screen and the
 // answer not yet; the screen its answer left stays three times as long
 // before it is cleared. The bytes are those written without a pace.
@@ -108,17 +126,10 @@ TEST(PacedTerminal, ShowsThePromptBeforeTheComputerAnswersAndTheLastScreenLonger
   std::string unpaced;
   for (const milliseconds pace : {0ms, 500ms}) {
     SCOPED_TRACE(pace.count());
-    PseudoTerminal pty;
-    TestClock clock;
-    PosixTerminal terminal(pty.slave(), pty.slave(), [&clock](int fd, milliseconds wait) {
-      return clock.wait(fd, wait);
-    });
-    StandardInput in(pty.slave());
-    StandardOutput out(pty.slave());
-    Console console(in, out, terminal);
-    MenuAnswerer computer;
-    console.setAnswerSource(&computer);
-    console.setPace(pace);
+    PacedConsole paced(pace);
+    PseudoTerminal& pty = paced.pty;
+  TestClock& clock = paced.clock;
+  Console& console = paced.console;
 
     std::string screen;
     std::vector<std::string> shownWhileWaiting;
@@ -153,17 +164,10 @@ TEST(PacedTerminal, ShowsThePromptBeforeTheComputerAnswersAndTheLastScreenLonger
 // and reaches neither the screen nor the next question; after a person's
 // answer the clear does not wait.
 TEST(PacedTerminal, AKeyHurriesTheComputerAndIsNotTakenAsAnAnswer) {
-  PseudoTerminal pty;
-  TestClock clock;
-  PosixTerminal terminal(pty.slave(), pty.slave(), [&clock](int fd, milliseconds wait) {
-    return clock.wait(fd, wait);
-  });
-  StandardInput in(pty.slave());
-  StandardOutput out(pty.slave());
-  Console console(in, out, terminal);
-  MenuAnswerer computer;
-  console.setAnswerSource(&computer);
-  console.setPace(500ms);
+  PacedConsole paced(500ms);
+  PseudoTerminal& pty = paced.pty;
+  TestClock& clock = paced.clock;
+  Console& console = paced.console;
 
   console.out() << "Tee valintasi: ";
   clock.during = [&pty] { pty.type("x"); };
