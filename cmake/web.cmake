@@ -2,9 +2,8 @@
 # a zip of it, and the same game as a filter for node, both from the sources
 # of rerizev_core.
 
-# The page's terminal component, the shared games' record library with its
-# provider and server, the server's stores and static file handler, and the
-# bundler come from the npm registry, pinned by web/package-lock.json; a
+# The page's terminal component, the server's WebSocket library, stores and
+# static file handler, and the bundler come from the npm registry, pinned by web/package-lock.json; a
 # fresh clone installs them here, once, and so does a clone whose
 # node_modules predates one of them. No package needs an install script
 # (the embedded store's native module ships built in its package), so none
@@ -15,8 +14,6 @@ set(RERIZEV_XTERM ${RERIZEV_MODULES}/@xterm)
 set(RERIZEV_ESBUILD ${RERIZEV_MODULES}/esbuild/bin/esbuild)
 set(installed TRUE)
 foreach(file IN ITEMS @xterm/xterm/lib/xterm.js @xterm/addon-fit/lib/addon-fit.js
-                      yjs/package.json @hocuspocus/provider/package.json
-                      @hocuspocus/server/package.json @hocuspocus/extension-redis/package.json
                       classic-level/package.json serve-handler/package.json ioredis/package.json
                       ws/package.json esbuild/bin/esbuild)
   if(NOT EXISTS ${RERIZEV_MODULES}/${file})
@@ -79,6 +76,7 @@ set(site ${CMAKE_BINARY_DIR}/site)
 set(site_sources
   ${RERIZEV_WEB_DIR}/index.html
   ${RERIZEV_WEB_DIR}/page.css
+  ${RERIZEV_WEB_DIR}/favicon.svg
   ${RERIZEV_XTERM}/xterm/lib/xterm.js
   ${RERIZEV_XTERM}/xterm/css/xterm.css
   ${RERIZEV_XTERM}/addon-fit/lib/addon-fit.js)
@@ -99,16 +97,15 @@ add_custom_command(
   DEPENDS ${site_sources} rerizev ${language_pages}
   COMMENT "Assembling the site in ${site}")
 set(site_zip ${CMAKE_BINARY_DIR}/rerizev-web.zip)
-# The shared game: its page code with the record library and its provider,
-# one ES module that the page imports only when a game is shared, so that
+# The shared game: its page code with the log's description, one ES module that the page imports only when a game is shared, so that
 # the page alone stays as light as before.
 find_program(RERIZEV_NODE node REQUIRED)
 add_custom_command(
   OUTPUT ${site}/shared_game.js
-  COMMAND ${RERIZEV_NODE} ${RERIZEV_ESBUILD} ${RERIZEV_WEB_DIR}/shared_game.js --bundle
+  COMMAND ${RERIZEV_NODE} ${RERIZEV_ESBUILD} ${RERIZEV_WEB_DIR}/page/shared_game.js --bundle
           --format=esm --minify --target=es2020 --log-level=warning
           --outfile=${site}/shared_game.js
-  DEPENDS ${RERIZEV_WEB_DIR}/shared_game.js ${RERIZEV_WEB_DIR}/shared_record.js
+  DEPENDS ${RERIZEV_WEB_DIR}/page/shared_game.js ${RERIZEV_WEB_DIR}/page/shared_log.js
   COMMENT "Bundling the shared game's module")
 list(APPEND site_files ${site}/shared_game.js)
 # The page's own code: its modules (web/page/) in one classic script, which

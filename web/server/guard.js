@@ -1,135 +1,241 @@
-// What stands between a client's socket and the record engine: at most so
-// many sockets from one address; on each socket, binary messages only, all
-// for one room whose name is 32 hexadecimal digits; a handful of small
-// messages before the engine has answered; no presence (the provider's
-// awareness: the pages keep who plays where in the record, and presence is
-// state a client could grow without bound, so it is dropped unread); and
-// the whole record asked for at most once in a few seconds, never while the
-// last one is still on its way to a client that does not read.
-// A socket that breaks a rule is closed with a code of its own; nothing a
-// client sends reaches the engine as an exception.
+// What stands between the network and the shared games: every connection,
+// plain HTTP included, counted against its address's limit and the
+// server's; and each page's WebSocket, whose messages are read whole and
+// checked before anything else, closed at once when it breaks the
+// protocol, when it is silent too long or leaves a message unfinished, when
+// it sends faster than any page does, or when it does not read what it is
+// sent.
 "use strict";
 
-const { EventEmitter } = require("node:events");
-const decoding = require("lib0/decoding");
+const { CLOSE, readMessage } = require("../page/shared_log.js");
+const { BACKLOG } = require("./rooms.js");
 
-const ROOM = /^[0-9a-f]{32}$/;
-const CLOSED = { code: 4405, reason: "message not allowed" };
-const SLOW = { code: 4408, reason: "not reading" };
-// Messages, and bytes, a client may send before the engine first writes to
-// it (the engine keeps them until the client is let in: a page sends a few
-// small ones).
-const EARLY_MESSAGES = 8;
-const EARLY_BYTES = 64 * 1024;
-// A client may ask for the record again only once what was sent to it has
-// mostly left, and a few seconds after it last asked (a page asks when it
-// connects and then every ten seconds): each answer may be a whole record.
-const BACKLOG = 64 * 1024;
-const ASK_INTERVAL = 4000;
-const SYNC = 0;
-const SYNC_STEP_1 = 0;
-const AWARENESS = 1;
+// A page says hello within this time of its upgrade; a message once begun
+// is whole within this time; a ping unanswered for this long ends the
+// connection; a page that does not read is dropped after this long.
+const HELLO_TIME = 10000;
+const MESSAGE_TIME = 10000;
+const PING_EVERY = 15000;
+const STALLED_TIME = 30000;
+// Messages a page may send at once, and then a second: a page that comes
+// back sends the answers it kept a window at a time.
+const BURST = 200;
+const PER_SECOND = 50;
 
-// The room a message is for, whether it asks for the whole record and
-// whether it is presence, or null for bytes that are not a message of the
-// record protocol.
-function readHeading(bytes) {
-  try {
-    const decoder = decoding.createDecoder(bytes);
-    const room = decoding.readVarString(decoder);
-    const type = decoding.readVarUint(decoder);
-    const asks = type === SYNC && decoding.hasContent(decoder) &&
-                 decoding.readVarUint(decoder) === SYNC_STEP_1;
-    return { room, asks, presence: type === AWARENESS };
-  } catch (error) {
-    return null;
-  }
-}
-
-// The socket as the engine sees it: the same calls, but only the messages
-// that pass reach it.
-class GuardedSocket extends EventEmitter {
-  constructor(socket) {
-    super();
-    this.socket = socket;
-    this.room = null;
-    this.early = 0;
-    this.earlyBytes = 0;
-    this.answered = false;
-    this.asked = -Infinity;
-    socket.on("message", (data, isBinary) => this.receive(data, isBinary));
-    socket.on("close", (code, reason) => this.emit("close", code, reason));
-    socket.on("pong", () => this.emit("pong"));
-    // A broken frame, an oversized message: ws closes the socket itself.
-    socket.on("error", () => {});
-  }
-
-  receive(data, isBinary) {
-    const heading = isBinary ? readHeading(data) : null;
-    if (!heading || !ROOM.test(heading.room) || (this.room !== null && heading.room !== this.room)) {
-      this.close(CLOSED.code, CLOSED.reason);
-      return;
-    }
-    this.room = heading.room;
-    if (!this.answered && (++this.early > EARLY_MESSAGES ||
-                           (this.earlyBytes += data.length) > EARLY_BYTES)) {
-      this.close(CLOSED.code, CLOSED.reason);
-      return;
-    }
-    if (heading.asks) {
-      const now = Date.now();
-      if (now - this.asked < ASK_INTERVAL || this.socket.bufferedAmount > BACKLOG) {
-        this.close(SLOW.code, SLOW.reason);
-        return;
-      }
-      this.asked = now;
-    }
-    if (heading.presence) return;
-    this.emit("message", new Uint8Array(data));
-  }
-
-  get readyState() {
-    return this.socket.readyState;
-  }
-
-  set binaryType(type) {
-    this.socket.binaryType = type;
-  }
-
-  send(message, callback) {
-    this.answered = true;
-    this.socket.send(message, callback);
-  }
-
-  ping() {
-    this.socket.ping();
-  }
-
-  close(code, reason) {
-    this.socket.close(code, reason);
-  }
-}
-
-// Counts the open sockets of each address.
+// Counts the open connections of each address and of the whole server.
 class AddressCount {
-  constructor(limit) {
-    this.limit = limit;
+  constructor(perAddress, total) {
+    this.perAddress = perAddress;
+    this.total = total;
+    this.count = 0;
     this.open = new Map();
   }
 
   // Whether address may open one more; if so it is counted until release.
   take(address) {
     const count = this.open.get(address) || 0;
-    if (count >= this.limit) return false;
+    if (count >= this.perAddress || this.count >= this.total) return false;
     this.open.set(address, count + 1);
+    ++this.count;
     return true;
   }
 
   release(address) {
     const count = this.open.get(address) - 1;
+    --this.count;
     if (count > 0) this.open.set(address, count);
     else this.open.delete(address);
   }
 }
 
-module.exports = { GuardedSocket, AddressCount, readHeading };
+// One page's WebSocket.
+class PageConnection {
+  constructor(socket, address, rooms) {
+    this.socket = socket;
+    this.address = address;
+    this.rooms = rooms;
+    this.room = null;
+    this.page = null;
+    this.hash = null;
+    this.cursor = 0;        // the next position of the log to send
+    this.pumping = false;
+    this.writing = 0;
+    this.said = false;      // the hello has come
+    this.gameSent = undefined;  // the setup last sent
+    this.closed = false;
+    this.tokens = BURST;
+    this.refilled = Date.now();
+    this.alive = true;
+    this.helloTimer = setTimeout(() => this.close(CLOSE.protocol), HELLO_TIME);
+    this.pinger = setInterval(() => this.ping(), PING_EVERY);
+    this.messageTimer = null;
+    const raw = socket._socket;
+    this.raw = raw;
+    // A message begun must end in time: bytes that arrive start the clock,
+    // a whole message or a pong stops it.
+    this.onData = () => {
+      if (!this.messageTimer) this.messageTimer = setTimeout(() => this.close(CLOSE.slow), MESSAGE_TIME);
+    };
+    raw.on("data", this.onData);
+    socket.on("message", (data, isBinary) => {
+      this.settled();
+      this.receive(data, isBinary);
+    });
+    socket.on("pong", () => {
+      this.alive = true;
+      this.settled();
+    });
+    socket.on("close", () => this.gone());
+    // A broken frame, an oversized message: ws closes the socket itself.
+    socket.on("error", () => {});
+  }
+
+  settled() {
+    clearTimeout(this.messageTimer);
+    this.messageTimer = null;
+  }
+
+  ping() {
+    if (!this.alive) {
+      this.socket.terminate();
+      return;
+    }
+    this.alive = false;
+    this.socket.ping();
+  }
+
+  // At most BURST messages at once, PER_SECOND a second after that.
+  mayReceive() {
+    const now = Date.now();
+    this.tokens = Math.min(BURST, this.tokens + ((now - this.refilled) * PER_SECOND) / 1000);
+    this.refilled = now;
+    if (this.tokens < 1) return false;
+    this.tokens -= 1;
+    return true;
+  }
+
+  receive(data, isBinary) {
+    if (this.closed) return;
+    const message = isBinary ? null : readMessage(data.toString());
+    if (!message || (message.t === "hello") === this.said) {
+      this.close(CLOSE.protocol);
+      return;
+    }
+    if (!this.mayReceive()) {
+      this.close(CLOSE.busy);
+      return;
+    }
+    const failed = (error) => this.close(error && error.code >= 4000 ? error : this.storeFault(error));
+    if (message.t === "hello") {
+      this.said = true;
+      clearTimeout(this.helloTimer);
+      this.rooms.hello(this, message).catch(failed);
+      return;
+    }
+    if (!this.room) {
+      // The hello is still being answered: the page waits for it.
+      this.close(CLOSE.protocol);
+      return;
+    }
+    try {
+      this.rooms.write(this, message).catch(failed);
+    } catch (error) {
+      failed(error);
+    }
+  }
+
+  storeFault(error) {
+    this.rooms.storeFailed(error);
+    return CLOSE.store;
+  }
+
+  joined(room, page, hash, from) {
+    this.room = room;
+    this.page = page;
+    this.hash = hash;
+    this.cursor = from;
+  }
+
+  send(text) {
+    if (this.closed) return;
+    this.socket.send(text);
+    if (this.socket.bufferedAmount > 4 * BACKLOG) this.close(CLOSE.slow);
+  }
+
+  // The game's setup, once it has one and each time it changes from none;
+  // then the log the page lacks.
+  sendGame() {
+    const room = this.room;
+    if (this.closed || !room || this.gameSent === room.setup) return;
+    this.gameSent = room.setup;
+    if (this.cursor > room.length) this.cursor = 0;
+    this.send(`{"t":"game","setup":${room.setup === null ? "null" : room.setup},"length":${room.length}}`);
+    this.pump();
+  }
+
+  refuse(n, why) {
+    this.send(JSON.stringify({ t: "refused", n, why }));
+  }
+
+  // Sends what the page lacks, a batch at a time, each once the page has
+  // read most of the one before; a page that reads nothing for long is
+  // dropped.
+  async pump() {
+    const room = this.room;
+    if (this.pumping || this.closed || !room || room.setup === null || this.gameSent !== room.setup) return;
+    this.pumping = true;
+    try {
+      while (!this.closed && this.cursor < room.length) {
+        if (this.socket.bufferedAmount > BACKLOG) {
+          await this.drained();
+          continue;
+        }
+        const from = this.cursor;
+        const entries = await room.entriesFrom(from);
+        if (entries.length === 0 || this.cursor !== from) break;
+        this.cursor = from + entries.length;
+        this.send(`{"t":"log","from":${from},"entries":[${entries.join(",")}]}`);
+      }
+    } catch (error) {
+      this.close(this.storeFault(error));
+    } finally {
+      this.pumping = false;
+    }
+  }
+
+  drained() {
+    return new Promise((resolve) => {
+      const raw = this.raw;
+      const timer = setTimeout(() => {
+        raw.off("drain", done);
+        this.close(CLOSE.slow);
+        resolve();
+      }, STALLED_TIME);
+      const done = () => {
+        clearTimeout(timer);
+        resolve();
+      };
+      raw.once("drain", done);
+    });
+  }
+
+  close({ code, reason }) {
+    if (this.closed) return;
+    this.closed = true;
+    this.socket.close(code, reason);
+    // A peer that does not answer the close is not waited for long.
+    setTimeout(() => this.socket.terminate(), 2000).unref();
+    this.gone();
+  }
+
+  gone() {
+    this.closed = true;
+    clearTimeout(this.helloTimer);
+    clearInterval(this.pinger);
+    this.settled();
+    this.raw.off("data", this.onData);
+    if (this.room) this.room.leave(this);
+  }
+}
+
+module.exports = { AddressCount, PageConnection };

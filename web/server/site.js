@@ -19,6 +19,22 @@ function badPath(url) {
   return /[\x00-\x1f\x7f\\]/.test(name);
 }
 
+// Every response, the site's files and the refusals alike: the page may
+// run its own scripts and WebAssembly, reach WebSocket servers (its own,
+// or the one its address names) and nothing else, and is never framed.
+const SECURITY_HEADERS = {
+  "Content-Security-Policy": "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; " +
+    "style-src 'self' 'unsafe-inline'; img-src 'self' data:; connect-src 'self' ws: wss:; " +
+    "base-uri 'none'; form-action 'none'; frame-ancestors 'none'",
+  "X-Content-Type-Options": "nosniff",
+  "X-Frame-Options": "DENY",
+  "Referrer-Policy": "no-referrer",
+};
+
+function withSecurityHeaders(response) {
+  for (const [name, value] of Object.entries(SECURITY_HEADERS)) response.setHeader(name, value);
+}
+
 function siteServer(site) {
   const root = fs.realpathSync(site);
   const inside = (file) => file === root || file.startsWith(root + path.sep);
@@ -27,7 +43,8 @@ function siteServer(site) {
     cleanUrls: false,
     directoryListing: false,
     symlinks: false,
-    rewrites: [{ source: "/", destination: "/index.html" }],
+    rewrites: [{ source: "/", destination: "/index.html" },
+               { source: "/favicon.ico", destination: "/favicon.svg" }],
     etag: true,
     headers: [{ source: "**", headers: [{ key: "Cache-Control", value: "no-cache" }] }],
   };
@@ -41,6 +58,7 @@ function siteServer(site) {
     },
   };
   return (request, response) => {
+    withSecurityHeaders(response);
     if (request.method !== "GET" && request.method !== "HEAD") {
       response.writeHead(405, { Allow: "GET, HEAD", Connection: "close" }).end();
       return;
@@ -56,4 +74,4 @@ function siteServer(site) {
   };
 }
 
-module.exports = { siteServer };
+module.exports = { siteServer, SECURITY_HEADERS };
