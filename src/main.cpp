@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
   rerizev::StandardOutput output;
   rerizev::StandardInput input;
   rerizev::Console console(input, output, terminal);
+  console.setColumns(parsed.line.columns);
   console.setPace(
       std::chrono::milliseconds(parsed.line.pace.value_or(rerizev::kDefaultPace)));
   return rerizev::runGame(console,

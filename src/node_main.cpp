@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
   rerizev::StandardOutput output;
   rerizev::StandardInput input;
   rerizev::Console console(input, output, terminal);
+  console.setColumns(parsed.line.columns);
   return rerizev::runGame(console,
                           {.language = parsed.line.language,
                            .computers = rerizev::computerTraders(parsed.line.computers,

@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
   rerizev::Console console(input, output, terminal);
   // The page lingers over the computers' answers only when it asks to.
   console.setPace(std::chrono::milliseconds(parsed.line.pace.value_or(0)));
+  if (!parsed.error) console.setColumns(parsed.line.columns);
   const int status =
       rerizev::runGame(console, {.language = language,
                                  .computers = rerizev::computerTraders(computers, strength)});

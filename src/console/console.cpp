@@ -1,5 +1,6 @@
 #include "console/console.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -25,7 +26,24 @@ Console::Console(ByteSource& in, Output& out, Terminal& terminal)
       utf8Input_(utf8InputFor(in, terminal)),
       out_(utf8Output_ ? *utf8Output_ : out),
       in_(utf8Input_ ? *utf8Input_ : in),
-      terminal_(terminal) {}
+      terminal_(terminal) {
+  updateColumns();
+}
+
+void Console::setColumns(std::optional<std::size_t> fixed) {
+  fixedColumns_ = fixed;
+  updateColumns();
+}
+
+void Console::updateColumns() {
+  std::size_t columns = Output::kFullColumns;
+  if (fixedColumns_) {
+    columns = *fixedColumns_;
+  } else if (terminal_.outputIsTerminal()) {
+    columns = terminal_.columns().value_or(Output::kFullColumns);
+  }
+  out_.setColumns(std::max(columns, kLeastColumns));
+}
 
 bool Console::fill() {
   if (ended_) return false;
@@ -80,6 +98,8 @@ std::string Console::answer(Question question) {
     out_ << line << '\n';
   } else {
     line = readLine();
+    // A terminal has echoed the line and its Enter.
+    if (terminal_.inputIsTerminal()) out_.lineEnded();
     sourceAnswered_ = false;
   }
   return line;
@@ -104,7 +124,9 @@ void Console::linger(Terminal::Linger why, std::chrono::milliseconds wait) {
 void Console::clearScreen() {
   if (sourceAnswered_) linger(Terminal::Linger::BeforeClear, 3 * pace_);
   sourceAnswered_ = false;
-  if (terminal_.outputIsTerminal()) terminal_.clearScreen(out_);
+  if (!terminal_.outputIsTerminal()) return;
+  updateColumns();
+  terminal_.clearScreen(out_);
 }
 
 void Console::waitForKeyOrLine() {

@@ -31,6 +31,10 @@ class Terminal {
   // True when the terminal's character set is UTF-8, as the locale says; the
   // console then translates each side that is a terminal.
   virtual bool speaksUtf8() { return false; }
+  // The terminal's width in columns, when it tells one; asked at every
+  // clearing of the screen, so that a resized terminal takes effect at the
+  // next screen.
+  virtual std::optional<std::size_t> columns() { return std::nullopt; }
   // Waits for one key press without echo and without Enter, discards any
   // further keys already typed and restores the terminal settings. Returns
   // false when input has ended. Called only when inputIsTerminal().
@@ -119,6 +123,13 @@ class Console {
     Console& console_;
   };
 
+  // The width the game lays its screens out for: `fixed` when given (at
+  // least kLeastColumns), else a terminal's own width, looked at again at
+  // every clearing of the screen; 80 for a pipe, a file, or a terminal
+  // that tells none.
+  static constexpr std::size_t kLeastColumns = 40;
+  void setColumns(std::optional<std::size_t> fixed);
+
   // Clears a terminal; writes nothing to a pipe or file.
   void clearScreen();
 
@@ -135,10 +146,13 @@ class Console {
   void waitForKeyOrLine();
   // Lets the terminal linger for `wait`, when it paces the answer source.
   void linger(Terminal::Linger why, std::chrono::milliseconds wait);
+  // Sets the layout's width from the option or the terminal.
+  void updateColumns();
 
   // Present only for a side that is a UTF-8 terminal.
   std::unique_ptr<Utf8Output> utf8Output_;
   std::unique_ptr<Utf8Input> utf8Input_;
+  // The game's own bytes, before any translation: widths count them.
   Output& out_;
   ByteSource& in_;
   Terminal& terminal_;
@@ -147,6 +161,7 @@ class Console {
   // True from an answer of the source to the next keyboard answer or clear.
   bool sourceAnswered_ = false;
   std::optional<std::uint32_t> turnOf_;
+  std::optional<std::size_t> fixedColumns_;
   char buffer_[8192];
   std::size_t begin_ = 0;  // the unread bytes of the buffer
   std::size_t end_ = 0;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "console/language.hpp"
+#include "console/line_layout.hpp"
 
 namespace rerizev {
 
@@ -56,11 +57,30 @@ class Output {
   const Language& language() const { return *language_; }
   void setLanguage(const Language& language) { language_ = &language; }
 
+  // The columns a line written here may take: the screen's width, 80
+  // unless set. Below kFullColumns every line is wrapped to the width
+  // (./line_layout.hpp), and the game lays its tables out narrow.
+  static constexpr std::size_t kFullColumns = LineLayout::kFullColumns;
+  std::size_t columns() const { return layout_.columns(); }
+  bool narrow() const { return layout_.narrow(); }
+  // The width from now on, for what is written after this call.
+  void setColumns(std::size_t columns) {
+    drain();
+    layout_.setColumns(columns);
+  }
+  // The cursor is at the start of a line (a terminal has echoed Enter).
+  void lineEnded() {
+    drain();
+    layout_.lineEnded();
+  }
+
  protected:
   explicit Output(std::size_t capacity);
 
   // Sends the bytes on. Called only with bytes, never with an empty piece.
   virtual void emit(const char* bytes, std::size_t count) = 0;
+  // emit(), through the layout below full width.
+  void send(const char* bytes, std::size_t count);
   // Emits what the buffer holds and empties it. A derived destructor calls
   // it, so that nothing written is lost at the end.
   void drain();
@@ -71,6 +91,7 @@ class Output {
   std::vector<char> buffer_;
   std::size_t used_ = 0;
   const Language* language_ = &kFinnish;
+  LineLayout layout_;
 };
 
 }  // namespace rerizev

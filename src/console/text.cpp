@@ -25,6 +25,21 @@ std::string padNumber(std::uint32_t value, std::size_t width) {
   return padRight(toDecimal(value), width);
 }
 
+std::string padNumberApart(std::uint32_t value, std::size_t width) {
+  std::string padded = padNumber(value, width);
+  if (padded.size() == width && padded.back() != ' ') padded += ' ';
+  return padded;
+}
+
+std::string ruleFor(const Output& out, std::string_view rule) {
+  std::string fitted(rule);
+  const std::size_t dashes = fitted.find_first_not_of('-');
+  if (out.narrow() && dashes != std::string::npos && dashes > out.columns()) {
+    fitted.erase(out.columns(), dashes - out.columns());
+  }
+  return fitted;
+}
+
 bool isBlank(char byte) {
   switch (byte) {
     case ' ': case '\t': case '\n': case '\v': case '\f': case '\r':

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/output.hpp"
+
 namespace rerizev {
 
 // The decimal digits of the value, most significant first; "0" for zero.
@@ -17,6 +19,14 @@ std::string padRight(std::string_view text, std::size_t width);
 
 // A left-aligned number in a column of `width`.
 std::string padNumber(std::uint32_t value, std::size_t width);
+
+// The same, always followed by a blank: a narrow table's columns, where
+// numbers wider than their column must not run together.
+std::string padNumberApart(std::uint32_t value, std::size_t width);
+
+// A line of dashes (the text given, its line end included) as long as
+// the screen lets it be.
+std::string ruleFor(const Output& out, std::string_view rule);
 
 // The bytes an answer treats as blank: space, \t, \n, \v, \f and \r.
 bool isBlank(char byte);

@@ -57,8 +57,23 @@ void printStatus(Game& game, Player& player, std::uint32_t holdingsValue, Output
   }
 }
 
+// Below 80 columns each row takes two lines: the name, then its numbers.
+void printNarrowHoldings(const Game& game, const OwnedItems& owned, Output& out) {
+  out << "\nEsine:\n"_msg << "  Määrä:     Hinta/kpl:   Hinta:\n"_msg
+      << "--------------------------------------\n";
+  for (const KindCount& owns : owned.ownedKinds) {
+    const ItemKind& kind = game.itemKinds[owns.kind];
+    out << kind.name() << '\n'
+        << "  " << padNumberApart(owns.count, 11) << padNumberApart(kind.price(), 13)
+        << kind.price() * owns.count << '\n';
+  }
+  out << translate(out.language(), "    Yhteensä"_msg) << '\n'
+      << "  " << padNumberApart(owned.unitCount, 24) << owned.totalValue << '\n';
+}
+
 void printHoldings(const Game& game, const OwnedItems& owned, Output& out) {
   if (owned.ownedKinds.empty()) return;
+  if (out.narrow()) return printNarrowHoldings(game, owned, out);
   out << "\n    Esine:               Määrä:    Hinta/kpl:    Hinta:\n"_msg
       << "    --------------------------------------------------------\n";
   for (const KindCount& owns : owned.ownedKinds) {

@@ -7,7 +7,38 @@
 
 namespace rerizev {
 
+namespace {
+
+// Below 80 columns a table's row takes two lines: the name, then its
+// numbers under shorter headings.
+constexpr std::string_view kNarrowRule = "----------------------------------------\n";
+
+void printNarrowStandings(Output& out, const Game& game) {
+  out << "Tilanne: \n\n"_msg << "Pelaaja:\n"_msg
+      << "  Rahaa:   Velkaa:  Esineitä:  Varall.:\n"_msg << ruleFor(out, kNarrowRule);
+  for (const Player& player : game.players) {
+    out << player.label() << '\n'
+        << "  " << padNumberApart(player.money(), 9) << padNumberApart(player.debt(), 9)
+        << padNumberApart(game.unitCountOf(player.number()), 11)
+        << player.netWorth(game.holdingsValueOf(player.number())) << '\n';
+  }
+}
+
+void printNarrowMarket(Output& out, const Game& game) {
+  out << "Esineet: \n\n"_msg << "Esine:\n"_msg
+      << "  Lukumäärä:  Hinta:   Hinta-alue:\n"_msg << ruleFor(out, kNarrowRule);
+  for (std::uint32_t k = 0; k < game.itemKinds.size(); ++k) {
+    const ItemKind& kind = game.itemKinds[k];
+    out << kind.name() << '\n'
+        << "  " << padNumberApart(game.unitCount(k), 13) << padNumberApart(kind.price(), 9)
+        << kind.priceFloor() << " - " << kind.priceCeiling() << '\n';
+  }
+}
+
+}  // namespace
+
 void printStandings(Output& out, const Game& game) {
+  if (out.narrow()) return printNarrowStandings(out, game);
   out << "Tilanne: \n\n"_msg
       << "    Pelaaja:               Rahaa:   Velkaa:  Esineitä:  Varallisuus:\n"_msg
       << "    ---------------------------------------------------------------------\n";
@@ -19,6 +50,7 @@ void printStandings(Output& out, const Game& game) {
 }
 
 void printMarket(Output& out, const Game& game) {
+  if (out.narrow()) return printNarrowMarket(out, game);
   out << "Esineet: \n\n"_msg
       << "    Esine:               Lukumäärä:     Hinta:    Hinta-alue: \n"_msg
       << "    ------------------------------------------------------------------------\n";

@@ -37,14 +37,14 @@ void showVictory(Game& game, Player& winner, Console& console) {
   out << '\n';
   printStandings(out, game);
   out << "\n\n\n"
-      << kVictoryRule << '\n';
+      << ruleFor(out, kVictoryRule) << '\n';
   say(out, "       Pelaaja %1$s voitti!!!! \n\n"_msg, winner.label());
   if (winner.hasSponsors()) {
     out << "Tilanteesta riemuitsevat myös sponsorit: \n"_msg;
     winner.printSponsorNames(out, game.players);
     out << '\n';
   }
-  out << kVictoryRule << '\n' << "Kirjoita L lopettaaksesi pelin. \n"_msg;
+  out << ruleFor(out, kVictoryRule) << '\n' << "Kirjoita L lopettaaksesi pelin. \n"_msg;
   const Question wait{.topic = Topic::VictoryWait, .kind = AnswerKind::Line};
   for (;;) {
     const std::string line = console.answer(wait);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "console/message.hpp"
+#include "console/text.hpp"
 #include "console/random.hpp"
 #include "news/price_events.hpp"
 #include "news/rule_changes.hpp"
@@ -101,9 +102,9 @@ void runNewspaperEvent(NewspaperEvent event, Game& game, Output& out) {
 ActionResult readNewspaper(Game& game, Console& console) {
   Output& out = console.out();
   console.clearScreen();
-  out << "\n                     VASKELALEHDEN ERIKOISNUMERO!!!    \n"_msg << kRule << '\n';
+  out << "\n                     VASKELALEHDEN ERIKOISNUMERO!!!    \n"_msg << ruleFor(out, kRule) << '\n';
   runNewspaperEvent(kNewspaperSlots[random(1, 26) - 1], game, out);
-  out << '\n' << kRule << '\n';
+  out << '\n' << ruleFor(out, kRule) << '\n';
   console.pause();
   return ActionResult::Completed;
 }

@@ -44,6 +44,18 @@ std::optional<std::string> takePace(std::string_view value, CommandLine& line) {
   return std::nullopt;
 }
 
+std::optional<std::string> takeColumns(std::string_view value, CommandLine& line) {
+  std::size_t columns = 0;
+  const char* const end = value.data() + value.size();
+  const auto [stop, error] = std::from_chars(value.data(), end, columns);
+  if (value.empty() || error != std::errc{} || stop != end || columns < kNarrowestColumns ||
+      columns > kWidestColumns) {
+    return "the width must be 40 to 1000 columns, not";
+  }
+  line.columns = columns;
+  return std::nullopt;
+}
+
 std::optional<std::string> takeLanguage(std::string_view value, CommandLine& line);
 
 constexpr ValueOption kValueOptions[] = {
@@ -51,6 +63,7 @@ constexpr ValueOption kValueOptions[] = {
     {'s', "strength", "easy, normal or hard must follow", takeStrength},
     {'p', "pace", "a number of milliseconds must follow", takePace},
     {'l', "language", "a language (fi or en) must follow", takeLanguage},
+    {'w', "columns", "a number of columns must follow", takeColumns},
 };
 
 // The argument is quoted with its control bytes shown as '?', so that the
@@ -207,6 +220,8 @@ std::string commandLineHelp(std::string_view program, SeedArgument seed) {
       "                        0 for no waits)\n"
       "  -l, --language L      the game's language: " + languageCodes(", ") +
       " (fi, Finnish,\n                        is the default)\n"
+      "  -w, --columns N       lay the screens out for N columns (40 to 1000;\n"
+      "                        default: a terminal's own width, else 80)\n"
       "  -h, --help            show this help and exit\n";
   if (seeded) {
     help +=

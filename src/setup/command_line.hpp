@@ -21,6 +21,10 @@ namespace rerizev {
 inline constexpr std::uint32_t kDefaultPace = 500;
 inline constexpr std::uint32_t kSlowestPace = 10000;
 
+// The narrowest and widest screens --columns takes.
+inline constexpr std::size_t kNarrowestColumns = 40;
+inline constexpr std::size_t kWidestColumns = 1000;
+
 struct CommandLine {
   std::size_t computers = 0;
   Strength strength = Strength::Normal;
@@ -28,6 +32,8 @@ struct CommandLine {
   // the web page only when it asks.
   std::optional<std::uint32_t> pace;
   std::optional<std::uint32_t> seed;
+  // Nothing when not given: a terminal's own width, else 80.
+  std::optional<std::size_t> columns;
   bool help = false;
   const Language* language = &kFinnish;
 };
@@ -47,7 +53,8 @@ struct ParsedCommandLine {
 // long name ("--computers=3"), and letters without values may be grouped
 // ("-hc3"). "-c N" / "--computers N" (N from 0 to 8), "-s LEVEL" /
 // "--strength LEVEL" (easy, normal or hard), "-p MS" / "--pace MS" (0 to
-// 10000), "-l L" / "--language L" (a language's code: fi, en), "-h" / "--help", and, where the seed is accepted, one number
+// 10000), "-l L" / "--language L" (a language's code: fi, en), "-w N" /
+// "--columns N" (40 to 1000), "-h" / "--help", and, where the seed is accepted, one number
 // from 0 to 4294967295. "--" ends the options.
 ParsedCommandLine parseCommandLine(std::span<const char* const> arguments,
                                    SeedArgument seed = SeedArgument::Refused);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "console/message.hpp"
+#include "console/text.hpp"
 #include "engine/play_turn.hpp"
 #include "setup/catalogue.hpp"
 #include "setup/registration.hpp"
@@ -19,14 +20,14 @@ constexpr std::string_view kSeparator =
     "-------------------------------------------------------------------------------\n";
 
 void printWelcome(Output& out) {
-  out << "             Vaskelan Rerizev      v.1.0    \n"_msg << kSeparator
+  out << "             Vaskelan Rerizev      v.1.0    \n"_msg << ruleFor(out, kSeparator)
       << "Tervetuloa pelaamaan Vaskelan Rerizev -peliä. Pelissä on tarkoitus kerätä \n"
          "ensimmäisenä kokoon tarvittava rahasumma pelin voittoon. \n"
          "Tavoitteeseen pääset vain taidolla, tuurilla sekä lukemalla Vaskelalehteä!\n"
          "Kaikki vastaaminen tapahtuu syöttämällä näppäimistöllä lukuja ohjelmaan. \n"
          "Näpyteltyäsi luvun, paina enteriä vahvistaaksesi valintasi. \n"
          "Hyviä pelihetkiä!\n"_msg
-      << kSeparator;
+      << ruleFor(out, kSeparator);
 }
 
 // Both early ends: a message and a pause before the program ends.

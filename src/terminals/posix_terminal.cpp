@@ -10,6 +10,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -56,6 +57,12 @@ PosixTerminal::PosixTerminal(int input, int output, InputWait wait)
       speaksUtf8_(localeSpeaksUtf8()) {}
 
 bool PosixTerminal::outputIsTerminal() { return isatty(output_) == 1; }
+
+std::optional<std::size_t> PosixTerminal::columns() {
+  winsize size{};
+  if (ioctl(output_, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return std::nullopt;
+  return size.ws_col;
+}
 
 bool PosixTerminal::inputIsTerminal() { return isatty(input_) == 1; }
 

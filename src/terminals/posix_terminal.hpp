@@ -30,6 +30,7 @@ class PosixTerminal final : public Terminal {
   bool outputIsTerminal() override;
   bool inputIsTerminal() override;
   bool speaksUtf8() override { return speaksUtf8_; }
+  std::optional<std::size_t> columns() override;
   bool waitForKey() override;
   void linger(Linger why, std::chrono::milliseconds wait) override;
 

@@ -38,6 +38,9 @@ EM_JS(void, rerizev_write_output, (const char* bytes, int count), {
 
 EM_JS(void, rerizev_game_over, (), { Module.gameOver(); });
 
+// The columns of the page's terminal now, or 0 when the page tells none.
+EM_JS(int, rerizev_columns, (), { return Module.columns ? Module.columns() | 0 : 0; });
+
 // A question: its topic and kind by their numbers in question.hpp, its
 // range, the registration number of the player whose turn it is, -1 for
 // none, and the answer letters of the game's language in UTF-8, yes, no and
@@ -88,6 +91,12 @@ void WebTerminal::answered(const Question& question, std::string_view line) {
 }
 
 bool WebTerminal::waitForKey() { return rerizev_wait_for_key() != 0; }
+
+std::optional<std::size_t> WebTerminal::columns() {
+  const int columns = rerizev_columns();
+  if (columns <= 0) return std::nullopt;
+  return static_cast<std::size_t>(columns);
+}
 
 void WebTerminal::linger(Linger why, std::chrono::milliseconds wait) {
   rerizev_linger(why == Linger::BeforeAnswer ? 0 : 1, static_cast<int>(wait.count()));

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "console/byte_source.hpp"
@@ -21,6 +22,8 @@ class WebTerminal final : public Terminal {
   bool outputIsTerminal() override { return true; }
   bool inputIsTerminal() override { return true; }
   bool speaksUtf8() override { return true; }
+  // The page's terminal's width, when the page tells it.
+  std::optional<std::size_t> columns() override;
   // One key press, typed-ahead input dropped, as on a real terminal.
   bool waitForKey() override;
   // Each question and its answer, told to the page (a shared game needs to

@@ -79,6 +79,14 @@ WindowsTerminal::~WindowsTerminal() {
 
 bool WindowsTerminal::outputIsTerminal() { return outputIsConsole_; }
 
+std::optional<std::size_t> WindowsTerminal::columns() {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &info)) return std::nullopt;
+  const int width = info.srWindow.Right - info.srWindow.Left + 1;
+  if (width <= 0) return std::nullopt;
+  return static_cast<std::size_t>(width);
+}
+
 bool WindowsTerminal::inputIsTerminal() { return inputIsConsole_; }
 
 bool WindowsTerminal::waitForKey() {

@@ -5,6 +5,9 @@
 // Created once, by main, before anything is read or written.
 #pragma once
 
+#include <cstddef>
+#include <optional>
+
 #include "console/console.hpp"
 #include "console/output.hpp"
 
@@ -20,6 +23,7 @@ class WindowsTerminal final : public Terminal {
   WindowsTerminal& operator=(const WindowsTerminal&) = delete;
 
   bool outputIsTerminal() override;
+  std::optional<std::size_t> columns() override;
   bool inputIsTerminal() override;
   bool waitForKey() override;
   void clearScreen(Output& out) override;

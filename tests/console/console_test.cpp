@@ -217,6 +217,62 @@ TEST(ClearingTheScreen, HomesClearsAndDropsScrollbackOnATerminal) {
             "b");
 }
 
+// A terminal on the output side whose width the test sets.
+class ResizedTerminal final : public Terminal {
+ public:
+  bool outputIsTerminal() override { return output; }
+  bool inputIsTerminal() override { return false; }
+  bool waitForKey() override { return false; }
+  std::optional<std::size_t> columns() override { return width; }
+  bool output = true;
+  std::optional<std::size_t> width;
+};
+
+TEST(ScreenWidth, IsTheTerminalsFromOneClearingToTheNext) {
+  // Each case: the terminal's width when the console is made and when the
+  // screen is cleared, the option given, and the second line as written.
+  struct Case {
+    const char* what;
+    bool terminal;
+    std::optional<std::size_t> before, after, option;
+    std::string secondLine;
+  };
+  const std::string text(30, 'a');
+  // 92 columns: unwrapped at 80 or more.
+  const std::string words = text + " " + text + " " + text;
+  const Case cases[] = {
+      {"a resize takes effect at the clearing", true, 100, 40, std::nullopt,
+       text + "\n" + text + "\n" + text},
+      {"a terminal that tells no width is 80 wide, unwrapped", true, 40, std::nullopt,
+       std::nullopt, words},
+      {"a resize to a width between", true, 40, 62, std::nullopt,
+       text + " " + text + "\n" + text},
+      {"below 40 columns the layout stays at 40", true, 100, 20, std::nullopt,
+       text + "\n" + text + "\n" + text},
+      {"the option holds whatever the terminal", true, 40, 40, 100, words},
+      {"a pipe takes no terminal's width", false, 40, 40, std::nullopt, words},
+      {"a pipe takes the option", false, 100, 100, 62, text + " " + text + "\n" + text},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StringSource in;
+    StringOutput out;
+    ResizedTerminal terminal;
+    terminal.output = c.terminal;
+    terminal.width = c.before;
+    Console console(in, out, terminal);
+    if (c.option) console.setColumns(c.option);
+    console.out() << words << '\n';
+    const std::string first = out.str();
+    terminal.width = c.after;
+    console.clearScreen();
+    console.out() << words << '\n';
+    std::string second = out.str().substr(first.size());
+    if (c.terminal) second.erase(0, std::string("\x1b[H\x1b[2J\x1b[3J").size());
+    EXPECT_EQ(second, c.secondLine + "\n");
+  }
+}
+
 // Answers the menu of player 2's turn with "3"; leaves the rest.
 class AnswersTheMenuOfPlayerTwo final : public AnswerSource {
  public:

@@ -157,6 +157,35 @@ TEST(CommandLine, TakesTheStrengthAndThePaceInEverySpelling) {
   }
 }
 
+TEST(CommandLine, TakesTheColumnsFromFortyToAThousand) {
+  const std::pair<std::vector<const char*>, std::optional<std::size_t>> taken[] = {
+      {{}, std::nullopt},
+      {{"--columns", "40"}, 40},
+      {{"--columns=79"}, 79},
+      {{"-w", "1000"}, 1000},
+      {{"-w60", "-c", "1"}, 60},
+  };
+  for (const auto& [arguments, columns] : taken) {
+    SCOPED_TRACE(shown(arguments, kRefused));
+    const ParsedCommandLine parsed = parseCommandLine(arguments);
+    EXPECT_EQ(parsed.error, std::nullopt);
+    EXPECT_EQ(parsed.line.columns, columns);
+  }
+  const std::string width = "the width must be 40 to 1000 columns, not ";
+  const std::pair<std::vector<const char*>, std::string> refused[] = {
+      {{"--columns", "39"}, width + "'39'"},
+      {{"-w", "1001"}, width + "'1001'"},
+      {{"--columns=0"}, width + "'0'"},
+      {{"-w", "wide"}, width + "'wide'"},
+      {{"--columns="}, width + "''"},
+      {{"-w"}, "a number of columns must follow '-w'"},
+  };
+  for (const auto& [arguments, error] : refused) {
+    SCOPED_TRACE(shown(arguments, kRefused));
+    EXPECT_EQ(parseCommandLine(arguments).error, error + " (see --help)");
+  }
+}
+
 TEST(CommandLine, HelpNamesTheProgramAndTheSeedOnlyWhereItIsAccepted) {
   const std::string plain = commandLineHelp("rerizev", kRefused);
   EXPECT_TRUE(plain.starts_with("Usage: rerizev [OPTION]...\n")) << plain;

@@ -1,6 +1,7 @@
 #include "support/checked_game.hpp"
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -16,13 +17,44 @@ namespace rerizev::testing {
 
 namespace {
 
+// Output that is dropped, but for the widest line it held.
+class WidthOutput final : public Output {
+ public:
+  WidthOutput() : Output(64 * 1024) {}
+  std::size_t widest() {
+    drain();
+    return widest_;
+  }
+
+ protected:
+  void emit(const char* bytes, std::size_t count) override {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (bytes[i] == '\n') {
+        column_ = 0;
+      } else if (++column_ > widest_) {
+        widest_ = column_;
+      }
+    }
+  }
+
+ private:
+  std::size_t column_ = 0;
+  std::size_t widest_ = 0;
+};
+
+// The widths the games with computer traders are laid out for, as the
+// seed chooses.
+constexpr std::size_t kWidths[] = {80, 40, 48, 60, 79};
+
 std::optional<std::string> playOnce(std::uint32_t seed, std::string_view input,
-                                    std::size_t computers, const Language& language) {
+                                    std::size_t computers, const Language& language,
+                                    std::size_t columns = 80) {
   seedRandom(seed);
   StringSource in{std::string(input)};
-  DiscardingOutput out;
+  WidthOutput out;
   NoTerminal terminal;
   Console console(in, out, terminal);
+  console.setColumns(columns);
   GameInvariants invariants;
   std::size_t turns = 0;
   std::optional<std::string> firstBroken;
@@ -37,6 +69,12 @@ std::optional<std::string> playOnce(std::uint32_t seed, std::string_view input,
     }
   };
   runGame(console, std::move(options));
+  // On a pipe nothing is cleared, and a long line stays one: only a
+  // narrow layout must keep every line within its width.
+  if (!firstBroken && columns < 80 && out.widest() > columns) {
+    firstBroken = "a line of " + std::to_string(out.widest()) + " columns at " +
+                  std::to_string(columns);
+  }
   if (firstBroken && computers > 0) {
     *firstBroken =
         "with " + std::to_string(computers) + " computer traders, in " +
@@ -56,7 +94,8 @@ std::optional<std::string> playCheckedGame(std::string_view bytes) {
   const std::string_view input = bytes.substr(used);
   if (auto broken = playOnce(seed, input, 0, kFinnish)) return broken;
   const Language* english = findLanguage("en");
-  return playOnce(seed, input, 1 + seed % 3, seed % 2 == 1 && english ? *english : kFinnish);
+  return playOnce(seed, input, 1 + seed % 3, seed % 2 == 1 && english ? *english : kFinnish,
+                  kWidths[seed / 6 % std::size(kWidths)]);
 }
 
 }  // namespace rerizev::testing

@@ -2,7 +2,9 @@
 // after every turn: the first four bytes seed the generator, the rest is
 // standard input, and the output is formatted and dropped. The same bytes
 // are played twice: by people only, and with one to three computer traders
-// (as the seed chooses) before the people, in English when the seed is odd.
+// (as the seed chooses) before the people, in English when the seed is odd,
+// laid out for 80 columns or a narrow width (as the seed chooses), every
+// line of a narrow game within its width.
 // Shared by the
 // fuzzer and by the test that replays what it kept.
 #pragma once

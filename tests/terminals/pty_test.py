@@ -12,6 +12,7 @@ import fcntl
 import os
 import select
 import signal
+import struct
 import subprocess
 import sys
 import termios
@@ -28,8 +29,10 @@ class Game:
     """The game started on the slave side of a fresh pseudo-terminal, under
     the given locale."""
 
-    def __init__(self, locale="C"):
+    def __init__(self, locale="C", columns=None):
         self.master, self.slave = os.openpty()
+        if columns is not None:
+            self.resize(columns)
         self.settings_before = termios.tcgetattr(self.slave)
         self.output = b""
 
@@ -65,6 +68,9 @@ class Game:
 
     def send(self, data: bytes):
         os.write(self.master, data)
+
+    def resize(self, columns):
+        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, columns, 0, 0))
 
     def settings_now(self):
         return termios.tcgetattr(self.slave)
@@ -142,6 +148,26 @@ class TerminalTest(unittest.TestCase):
 
         game.send(b"\x04")  # Ctrl-D at a question: end of input
         self.assertEqual(game.wait(), 0)
+
+    def test_a_narrow_terminal_gets_a_narrow_layout_from_its_next_screen(self):
+        """40 columns and no option: every line fits and the tables take
+        their narrow form; the terminal widened to 100 columns gets the
+        full layout at the next clearing of the screen."""
+        game = Game(columns=40)
+        opening = game.register(b"Aino")
+        lines = opening.replace(CLEAR, b"\r\n").split(b"\r\n")
+        self.assertLessEqual(max(map(len, lines)), 40, opening)
+        self.assertIn(b"\r\nPelaaja:\r\n  Rahaa:   Velkaa:", opening)
+        self.assertIn(b"\r\n1. Aino\r\n  50 ", opening)
+        game.resize(100)
+        game.send(b"\r")
+        turn = game.read_until(b"Tee valintasi, Aino: ")
+        self.assertIn(CLEAR + b"Vuorossa pelaaja 1: Aino.", turn)
+        game.send(b"1\r")
+        newspaper = game.read_until(PAUSE)
+        self.assertIn(b"-" * 73, newspaper)
+        game.send(b"\x03")
+        self.assertNotEqual(game.wait(), 0)
 
     def test_ctrl_c_during_pause_restores_the_terminal(self):
         game = Game()
