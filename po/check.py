@@ -7,7 +7,14 @@ this finds them all and checks each po/*.po:
   - it translates every text of the sources and nothing else, with no empty
     or fuzzy entry;
   - a text with a placeholder or a %% is marked c-format, so that msgfmt
-    compares them, and holds the same placeholders (checked here too);
+    compares them, and holds the same placeholders (checked here too; a
+    text placeholder may be written %1$.0s, which takes its value and
+    writes nothing);
+  - a text the sources write "..."_counted has a msgid_plural (the same
+    Finnish, which has one form) and one form per plural form of the
+    header's Plural-Forms; every other text has one msgstr. Each form keeps
+    the placeholders, except that a form the Plural-Forms gives to a single
+    count may leave that count's number out ("one unit");
   - a translation has as many lines as the Finnish, so that every screen
     keeps its number of lines, and each table heading keeps its columns;
   - every line fits in 80 columns with the longest names and large numbers
@@ -20,6 +27,7 @@ Usage: check.py [--msgfmt] [--sources DIR] [PO_FILE...]
                                 start of a new language's file
 """
 import argparse
+import dataclasses
 import pathlib
 import re
 import shutil
@@ -75,9 +83,21 @@ def unescape(body: str, where: str) -> str:
     return re.sub(r"\\(.)", replace, body)
 
 
-def source_texts(folder: pathlib.Path) -> dict[str, str]:
-    """Each Finnish text of the sources with where it is first said. Adjacent
-    literals join into one text, as the compiler joins them."""
+@dataclasses.dataclass
+class SourceText:
+    where: str
+    counted: bool = False
+
+
+SUFFIXES = {"_msg": False, "_counted": True}
+# The counts at which a form is looked at: whether it serves one count only.
+COUNTS = range(0, 1001)
+
+
+def source_texts(folder: pathlib.Path) -> dict[str, SourceText]:
+    """Each Finnish text of the sources with where it is first said and
+    whether it is counted. Adjacent literals join into one text, as the
+    compiler joins them."""
     texts = {}
     for path in sorted(list(folder.rglob("*.cpp")) + list(folder.rglob("*.hpp"))):
         source = path.read_text(encoding="utf-8")
@@ -90,10 +110,14 @@ def source_texts(folder: pathlib.Path) -> dict[str, str]:
             where = f"{path.relative_to(ROOT)}:{line}"
             pending.append(body)
             previous_end = end
-            if suffix == "_msg" and source[:start].rstrip().endswith("operator"):
+            if suffix in SUFFIXES and source[:start].rstrip().endswith("operator"):
                 pending, previous_end = [], None
-            elif suffix == "_msg":
-                texts.setdefault(unescape("".join(pending), where), where)
+            elif suffix in SUFFIXES:
+                text = unescape("".join(pending), where)
+                found = texts.setdefault(text, SourceText(where, SUFFIXES[suffix]))
+                if found.counted != SUFFIXES[suffix]:
+                    raise ValueError(f"{where}: {text!r} is counted at {found.where} "
+                                     "and not here, or the other way round")
                 pending, previous_end = [], None
             elif suffix:
                 pending, previous_end = [], None
@@ -109,15 +133,20 @@ def quote(text: str) -> str:
     return '""\n' + "\n".join(f'"{piece}"' for piece in pieces)
 
 
-def template(texts: dict[str, str]) -> str:
+def template(texts: dict[str, SourceText]) -> str:
     out = ['msgid ""', 'msgstr ""', '"Content-Type: text/plain; charset=UTF-8\\n"',
-           '"Content-Transfer-Encoding: 8bit\\n"', ""]
-    for text, where in texts.items():
-        out.append(f"#: {where}")
+           '"Content-Transfer-Encoding: 8bit\\n"',
+           '"Plural-Forms: nplurals=INTEGER; plural=EXPRESSION;\\n"', ""]
+    for text, source in texts.items():
+        out.append(f"#: {source.where}")
         if "%" in text:
             out.append("#, c-format")
         out.append(f"msgid {quote(text)}")
-        out.append('msgstr ""')
+        if source.counted:
+            out.append(f"msgid_plural {quote(text)}")
+            out += ['msgstr[0] ""', 'msgstr[1] ""']
+        else:
+            out.append('msgstr ""')
         out.append("")
     return "\n".join(out)
 
@@ -128,11 +157,19 @@ def columns(line: str) -> list[int]:
 
 
 def widest(line: str) -> int:
-    return len(po_file.PLACEHOLDER.sub(
-        lambda m: "%" if m.group(1) == "%" else WIDEST[m.group(3)], line))
+    def value(match):
+        if match.group(1) == "%":
+            return "%"
+        return "" if match.group(3) else WIDEST.get(match.group(4), "")
+    return len(po_file.PLACEHOLDER.sub(value, line))
 
 
-def check(path: pathlib.Path, texts: dict[str, str], msgfmt: bool) -> list[str]:
+def kinds(text: str) -> list[str]:
+    """The placeholders a text holds, sorted: "1$u", "2$s"."""
+    return sorted(po_file.placeholders(text))
+
+
+def check(path: pathlib.Path, texts: dict[str, SourceText], msgfmt: bool) -> list[str]:
     problems = []
     if msgfmt:
         run = subprocess.run(["msgfmt", "--check", "--output-file=/dev/null", str(path)],
@@ -142,50 +179,105 @@ def check(path: pathlib.Path, texts: dict[str, str], msgfmt: bool) -> list[str]:
     header, entries = po_file.read(path)
     if "charset=UTF-8" not in header.get("Content-Type", ""):
         problems.append(f"{path}: the header must say charset=UTF-8")
+    try:
+        plural = po_file.plural_forms(header)
+    except ValueError as error:
+        problems.append(f"{path}: {error}")
+        plural = None
+    if "Plural-Forms" not in header and any(text.counted for text in texts.values()):
+        problems.append(f"{path}: the header must say Plural-Forms: the program has "
+                        "counted texts")
+    # The forms that serve a single count: those may leave its number out.
+    single = set()
+    if plural:
+        served = {}
+        try:
+            for count in COUNTS:
+                served.setdefault(po_file.plural_form(plural[1], count), []).append(count)
+        except ZeroDivisionError:
+            problems.append(f"{path}: the Plural-Forms divides by zero at {count}")
+        single = {form for form, counts in served.items() if len(counts) == 1}
+        for form in range(plural[0]):
+            if form not in served:
+                problems.append(f"{path}: no count takes form {form} of the Plural-Forms")
+        for form in sorted(set(served) - set(range(plural[0]))):
+            problems.append(f"{path}: the Plural-Forms gives {served[form][0]} form {form}, "
+                            f"beyond its nplurals={plural[0]}")
     seen = set()
     for entry in entries:
         where = f"{path}:{entry.line}"
-        source, target = entry.msgid, entry.msgstr
+        source = entry.msgid
         if source in seen:
             problems.append(f"{where}: {source!r} is translated twice")
         seen.add(source)
         if source not in texts:
             problems.append(f"{where}: the program never says {source!r}")
             continue
-        if not target:
+        counted = texts[source].counted
+        if counted and entry.msgid_plural is None:
+            problems.append(f"{where}: {source!r} is counted: it needs msgid_plural and a "
+                            "msgstr[N] for each plural form")
+            continue
+        if not counted and entry.msgid_plural is not None:
+            problems.append(f"{where}: {source!r} is not counted: it takes one msgstr")
+            continue
+        if counted and entry.msgid_plural != source:
+            problems.append(f"{where}: the msgid_plural of {source!r} must be the same "
+                            "Finnish text")
+        targets = entry.translations()
+        if counted and plural and len(targets) != plural[0]:
+            problems.append(f"{where}: {source!r} has {len(targets)} forms, the "
+                            f"Plural-Forms {plural[0]}")
+        if not targets or not all(targets):
             problems.append(f"{where}: {source!r} is not translated")
             continue
         if "fuzzy" in entry.flags:
             problems.append(f"{where}: {source!r} is marked fuzzy")
         if entry.msgctxt is not None:
             problems.append(f"{where}: the program gives its texts no context")
-        wanted = sorted(po_file.placeholders(source))
         if "%" in source and "c-format" not in entry.flags:
             problems.append(f"{where}: {source!r} has placeholders but no c-format flag")
-        if sorted(po_file.placeholders(target)) != wanted:
-            problems.append(f"{where}: the placeholders of {target!r} are not {wanted}")
-        try:
-            target.encode("cp850")
-        except UnicodeEncodeError as error:
-            problems.append(f"{where}: {target!r} is not in code page 850 ({error.reason})")
-        if source.count("\n") != target.count("\n"):
-            problems.append(f"{where}: {target!r} has {target.count(chr(10))} line ends, "
-                            f"the Finnish {source.count(chr(10))}")
-            continue
-        for finnish, translated in zip(source.split("\n"), target.split("\n")):
-            if widest(translated) > max(WIDTH, widest(finnish)):
-                problems.append(f"{where}: {translated!r} can be wider than {WIDTH} columns")
-            if len(columns(finnish)) >= 3 and columns(finnish) != columns(translated):
-                problems.append(f"{where}: the columns of {translated!r} must start at "
-                                f"{columns(finnish)}")
-        if source in LETTERS and len(target.encode("cp850", "replace")) != 1:
-            problems.append(f"{where}: the answer letter {target!r} must be one letter")
+        for form, target in enumerate(targets):
+            problems += check_text(where, source, target, counted and form in single)
+        if source in LETTERS and len(entry.msgstr.encode("cp850", "replace")) != 1:
+            problems.append(f"{where}: the answer letter {entry.msgstr!r} must be one letter")
     letters = [entry.msgstr for entry in entries if entry.msgid in LETTERS]
     if len(set(letters)) != len(letters):
         problems.append(f"{path}: the answer letters {letters} must differ")
-    for text, where in texts.items():
+    for text, source in texts.items():
         if text not in seen:
-            problems.append(f"{path}: no translation of {text!r} ({where})")
+            problems.append(f"{path}: no translation of {text!r} ({source.where})")
+    return problems
+
+
+def check_text(where: str, source: str, target: str, one_count: bool) -> list[str]:
+    """One translation (or one form of a counted one) against its Finnish."""
+    problems = []
+    wanted, given = kinds(source), kinds(target)
+    # A form for a single count may leave a number out: "one unit".
+    left_out = [kind for kind in wanted if kind not in given]
+    numbers_left_out = one_count and all(kind.endswith(("$u", "$d")) for kind in left_out)
+    if given != wanted and not (numbers_left_out and given == [
+            kind for kind in wanted if kind not in left_out]):
+        problems.append(f"{where}: the placeholders of {target!r} are not {wanted}")
+    for silent in po_file.silent_placeholders(target):
+        if not silent.endswith("s"):
+            problems.append(f"{where}: {silent} in {target!r}: only a text can be left "
+                            "unwritten")
+    try:
+        target.encode("cp850")
+    except UnicodeEncodeError as error:
+        problems.append(f"{where}: {target!r} is not in code page 850 ({error.reason})")
+    if source.count("\n") != target.count("\n"):
+        problems.append(f"{where}: {target!r} has {target.count(chr(10))} line ends, "
+                        f"the Finnish {source.count(chr(10))}")
+        return problems
+    for finnish, translated in zip(source.split("\n"), target.split("\n")):
+        if widest(translated) > max(WIDTH, widest(finnish)):
+            problems.append(f"{where}: {translated!r} can be wider than {WIDTH} columns")
+        if len(columns(finnish)) >= 3 and columns(finnish) != columns(translated):
+            problems.append(f"{where}: the columns of {translated!r} must start at "
+                            f"{columns(finnish)}")
     return problems
 
 

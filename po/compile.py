@@ -3,7 +3,9 @@
 sorted table of its translations in code page 850 (the game's character set)
 in one C++ source, so that the program reads no files. An untranslated or
 fuzzy entry is left out, and its text is then said in Finnish; the
-catalogue's check (check.py) makes CI fail on one.
+catalogue's check (check.py) makes CI fail on one. A counted text's forms
+are kept in order, separated by NUL bytes, and the header's Plural-Forms
+becomes the language's C++ function from a count to its form.
 
 Usage: compile.py OUTPUT.cpp PO_FILE...
 """
@@ -33,20 +35,31 @@ def main() -> int:
     output = pathlib.Path(sys.argv[1])
     tables = []
     for path in sorted(map(pathlib.Path, sys.argv[2:]), key=lambda p: p.stem):
-        _, entries = po_file.read(path)
+        header, entries = po_file.read(path)
+        try:
+            plural = po_file.plural_forms(header)
+        except ValueError as error:
+            raise SystemExit(f"{path}: {error}")
         rows = {}
         for entry in entries:
-            if not entry.msgstr or "fuzzy" in entry.flags:
+            forms = entry.translations()
+            if not forms or not all(forms) or "fuzzy" in entry.flags:
                 continue
+            if entry.msgid_plural is not None and plural is None:
+                raise SystemExit(f"{path}:{entry.line}: a counted text, and no Plural-Forms")
             key = po_file.key(entry.msgid)
             if key in rows:
                 raise SystemExit(f"{path}:{entry.line}: two texts share the key {key:#x}")
-            rows[key] = entry.msgstr
-        tables.append((path.stem, sorted(rows.items())))
+            rows[key] = "\0".join(forms)
+        tables.append((path.stem, sorted(rows.items()), plural))
 
     lines = ["// Made by po/compile.py from the message catalogue; not to be edited.",
              '#include "console/language.hpp"', "", "namespace rerizev {", "namespace {", ""]
-    for code, rows in tables:
+    for code, rows, plural in tables:
+        if plural:
+            lines += [f"std::size_t pluralForm_{code}(std::uint64_t n) {{",
+                      "  static_cast<void>(n);",
+                      f"  return static_cast<std::size_t>({plural[1]});", "}", ""]
         lines.append(f"constexpr Translation kTranslations_{code}[] = {{")
         for key, text in rows:
             size = len(text.encode("cp850"))
@@ -57,9 +70,10 @@ def main() -> int:
         lines.append("")
     if tables:
         lines.append("constexpr Language kLanguages[] = {")
-        for code, rows in tables:
+        for code, rows, plural in tables:
             count = len(rows)
-            lines.append(f'    {{"{code}", std::span(kTranslations_{code}, {count})}},')
+            form = f"pluralForm_{code}" if plural else "nullptr"
+            lines.append(f'    {{"{code}", std::span(kTranslations_{code}, {count}), {form}}},')
         lines.append("};")
     lines += ["", "}  // namespace", "",
               "std::span<const Language> translatedLanguages() {"]

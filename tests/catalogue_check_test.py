@@ -50,8 +50,8 @@ CASES = [
      spoiled('"    Player:                Money:', '"    Player:               Money:'),
      "columns"),
     ("a line too wide",
-     spoiled('msgstr "Players entered. \\n"', 'msgstr "' + "Players entered. " * 5 + '\\n"'),
-     "wider than 80"),
+     spoiled('msgstr "All players are in. \\n"',
+             'msgstr "' + "All players are in. " * 5 + '\\n"'), "wider than 80"),
     ("an answer letter of two",
      spoiled('msgid "K"\nmsgstr "Y"', 'msgid "K"\nmsgstr "YE"'), "must be one letter"),
     ("two answer letters alike",
@@ -60,6 +60,48 @@ CASES = [
      ENGLISH + '\nmsgid "Hyvästi"\nmsgstr "Goodbye"\n', "never says 'Hyvästi'"),
     ("a character outside code page 850",
      spoiled('msgstr "Your choice: "', 'msgstr "Your choice (\u20ac): "'), "code page 850"),
+    ("a placeholder repeated",
+     spoiled('msgstr "Make your choice, %1$s: "', 'msgstr "Make your choice, %1$s (%1$s): "'),
+     "placeholders"),
+    ("a number left unwritten",
+     spoiled('msgstr "Enter the name of player %1$u: "',
+             'msgstr "Enter the name of the next player%1$.0u: "'), "only a text"),
+    # Counted texts and their forms.
+    ("a counted text with one msgstr",
+     spoiled('msgid_plural "%1$u: %2$s, %3$u euroa/kpl (%4$u kpl)\\n"\n'
+             'msgstr[0] "%1$u: %2$s, %3$u EUR each (%4$u unit)\\n"\n'
+             'msgstr[1] "%1$u: %2$s, %3$u EUR each (%4$u units)\\n"',
+             'msgstr "%1$u: %2$s, %3$u EUR each (%4$u units)\\n"'), "is counted"),
+    ("a text not counted given forms",
+     spoiled('msgid "Valintasi: "\nmsgstr "Your choice: "',
+             'msgid "Valintasi: "\nmsgid_plural "Valintasi: "\n'
+             'msgstr[0] "Your choice: "\nmsgstr[1] "Your choices: "'), "is not counted"),
+    ("a form missing",
+     spoiled('msgstr[1] "%1$u: %2$s, %3$u EUR each (%4$u units)\\n"\n', ""), "has 1 forms"),
+    ("a form untranslated",
+     spoiled('msgstr[1] "%1$u: %2$s, %3$u EUR each (%4$u units)\\n"',
+             'msgstr[1] ""'), "is not translated"),
+    ("the number left out of the form for many",
+     spoiled('msgstr[1] "%1$u: %2$s, %3$u EUR each (%4$u units)\\n"',
+             'msgstr[1] "%1$u: %2$s, %3$u EUR each (some units)\\n"'), "placeholders"),
+    ("a name left out of the form for one",
+     spoiled('msgstr[0] "%1$u: %2$s, %3$u EUR each (%4$u unit)\\n"',
+             'msgstr[0] "%1$u: it, %3$u EUR each (%4$u unit)\\n"'), "placeholders"),
+    ("a plural msgid unlike the Finnish",
+     spoiled('msgid_plural "%1$u: %2$s, %3$u euroa/kpl (%4$u kpl)\\n"',
+             'msgid_plural "%1$u: %2$s, %3$u euroa/kpl (%4$u kappaletta)\\n"'),
+     "must be the same"),
+    ("no Plural-Forms",
+     spoiled('"Plural-Forms: nplurals=2; plural=(n != 1);\\n"\n', ""), "must say Plural-Forms"),
+    ("a Plural-Forms that is not an expression of n",
+     spoiled("plural=(n != 1);", "plural=exit(1);"), "is not 'nplurals=N"),
+    ("a Plural-Forms with a form beyond its number",
+     spoiled("plural=(n != 1);", "plural=(n > 1 ? 2 : n);"), "beyond its nplurals=2"),
+    ("a Plural-Forms that is not C",
+     spoiled("plural=(n != 1);", "plural=(n != 1;"), "without its )"),
+    ("a Plural-Forms form no count takes",
+     spoiled("nplurals=2; plural=(n != 1);", "nplurals=3; plural=(n != 1);"),
+     "no count takes form 2"),
 ]
 
 
@@ -80,6 +122,22 @@ class CatalogueCheck(unittest.TestCase):
             with self.subTest(name):
                 problems = self.problems(catalogue)
                 self.assertTrue(any(expected in problem for problem in problems), problems)
+
+    def test_a_form_for_one_count_may_leave_its_number_out(self):
+        self.assertEqual(self.problems(spoiled(
+            'msgstr[0] "%1$u: %2$s, %3$u EUR each (%4$u unit)\\n"',
+            'msgstr[0] "%1$u: %2$s, %3$u EUR each (one unit)\\n"')), [])
+
+    def test_the_template_asks_for_every_form_of_a_counted_text(self):
+        with tempfile.TemporaryDirectory() as folder:
+            path = pathlib.Path(folder) / "xx.po"
+            path.write_text(check.template(self.texts), encoding="utf-8")
+            header, entries = check.po_file.read(path)
+        counted = {text for text, source in self.texts.items() if source.counted}
+        self.assertTrue(counted)
+        self.assertEqual({entry.msgid for entry in entries if entry.msgid_plural == entry.msgid},
+                         counted)
+        self.assertIn("Plural-Forms", header)
 
     def test_msgfmt_refuses_a_placeholder_that_does_not_match(self):
         if not MSGFMT:

@@ -84,7 +84,7 @@ class CommandLine(unittest.TestCase):
         for arguments in (["--language", "fi"], ["-l", "fi"], ["--language=fi"]):
             with self.subTest(arguments):
                 self.assertEqual(run(arguments, data).stdout, finnish)
-        welcome = b"Welcome to Vaskelan Rerizev! The aim of the game is to be the first to \n"
+        welcome = b"Welcome to Vaskelan Rerizev! The aim of the game is to be the first \n"
         for arguments in (["--language", "en"], ["-l", "en"], ["--language=en"]):
             with self.subTest(arguments):
                 result = run(arguments, b"Aino\n\nN\nN\n")
@@ -92,12 +92,17 @@ class CommandLine(unittest.TestCase):
                 self.assertTrue(result.stdout.startswith(TITLE), result.stdout[:80])
                 self.assertIn(welcome, result.stdout)
                 # N answered both questions: the round opened on the defaults.
-                self.assertIn(b"    Ruler                10             5         1 - 25\n"
+                self.assertIn(b"    Ruler                10             5         1 to 25\n"
                               b"    Comb ", result.stdout)
                 self.assertTrue(result.stdout.endswith(
                     b"\nPress Enter to continue, or type Q to quit the game. \n\n"),
                     result.stdout[-100:])
                 self.assertEqual(result.stderr, b"")
+        # The computer traders register under their English names.
+        result = run(["-l", "en", "-c", "2"], b"Aino\n\nN\nN\n")
+        self.assertIn(b"Enter the name of player 1: Barry Bargain\n"
+                      b"Enter the name of player 2: Sally Sells\n"
+                      b"Enter the name of player 3: ", result.stdout)
 
     def test_one_computer_registers_first_with_its_name_echoed(self):
         registration = (b"Anna pelaajan 1 nimi: Onni Ostaja\n"

@@ -4,8 +4,14 @@
 // the Finnish text, computed when it is looked up, so that Finnish, which
 // looks nothing up, carries no keys; a text a translation lacks is said in
 // Finnish.
+//
+// A text whose words follow a count ("1 unit", "5 units") has one form per
+// plural form of its language, in gettext's manner: the catalogue's
+// Plural-Forms header says which form a count takes. The Finnish sources
+// write such a text once, so Finnish says it alike for every count.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -29,6 +35,8 @@ struct Message {
 };
 
 // A translated text in code page 850, by the key of its Finnish original.
+// A text chosen by a count holds its forms in order, each but the last
+// followed by a NUL byte, which no text of the game contains.
 struct Translation {
   std::uint64_t key;
   std::string_view text;
@@ -39,12 +47,20 @@ struct Language {
   std::string_view code;
   // Sorted by key; empty for Finnish.
   std::span<const Translation> translations;
+  // The form (from 0) a count takes: the catalogue's Plural-Forms; nothing
+  // for Finnish, whose texts have one form.
+  std::size_t (*pluralForm)(std::uint64_t count) = nullptr;
 };
 
 inline constexpr Language kFinnish{"fi", {}};
 
 // The message in the language, or in Finnish when the language lacks it.
 std::string_view translate(const Language& language, const Message& message);
+
+// The form of the message that the count takes in the language; the last
+// form the translation has when its Plural-Forms names one beyond it.
+std::string_view translate(const Language& language, const Message& message,
+                           std::uint64_t count);
 
 // The language of the code, or nothing.
 const Language* findLanguage(std::string_view code);

@@ -25,12 +25,16 @@ void writeFormatted(Output& out, std::string_view format, const Argument* argume
   for (std::size_t at = format.find('%'); at != std::string_view::npos;
        at = format.find('%', from)) {
     out << format.substr(from, at - from);
-    // %N$t: the catalogue's check and the compile-time check make sure
-    // that N names a value; %% and anything malformed are written as a
+    // %N$t or %N$.0s: the catalogue's check and the compile-time check make
+    // sure that N names a value; %% and anything malformed are written as a
     // percent sign.
-    if (at + 3 < format.size() && format[at + 1] >= '1' && format[at + 1] <= '9' &&
-        format[at + 2] == '$' && static_cast<std::size_t>(format[at + 1] - '0') <= count) {
-      const Argument& argument = arguments[format[at + 1] - '1'];
+    const std::string_view rest = format.substr(at + 1);
+    const bool numbered = rest.size() >= 3 && rest[0] >= '1' && rest[0] <= '9' &&
+                          rest[1] == '$' && static_cast<std::size_t>(rest[0] - '0') <= count;
+    if (numbered && rest.substr(2, 3) == ".0s") {
+      from = at + 6;  // taken and not written
+    } else if (numbered) {
+      const Argument& argument = arguments[rest[0] - '1'];
       if (argument.isText) {
         out << argument.text;
       } else {
@@ -39,7 +43,7 @@ void writeFormatted(Output& out, std::string_view format, const Argument* argume
       from = at + 4;
     } else {
       out << '%';
-      from = at + (at + 1 < format.size() && format[at + 1] == '%' ? 2 : 1);
+      from = at + (rest.starts_with('%') ? 2 : 1);
     }
   }
   out << format.substr(from);

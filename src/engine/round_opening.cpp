@@ -1,6 +1,7 @@
 #include "engine/round_opening.hpp"
 
 #include "console/message.hpp"
+#include "console/text.hpp"
 #include "engine/tables.hpp"
 
 namespace rerizev {
@@ -28,11 +29,14 @@ RoundOpening openRound(Game& game, Console& console) {
   out << '\n';
 
   for (std::size_t seat = 0; seat < game.players.size(); ++seat) {
-    if (game.players[seat].debt() <= kDebtLimit) continue;
+    const Player& ruined = game.players[seat];
+    if (ruined.debt() <= kDebtLimit) continue;
+    // The seat's number and the name apart, so that a language may name the
+    // player by name alone.
     say(out,
-        "Pelaajalla %1$s on yli miljoona velkaa. \n"
+        "Pelaajalla %1$s. %2$s on yli miljoona velkaa. \n"
         "Hänet poistetaan pelistä turvallisuussyistä. \n"_msg,
-        game.players[seat].label());
+        toDecimal(ruined.number()), ruined.name());
     game.removePlayer(seat);
     console.pause();
     return RoundOpening::PlayerRemoved;

@@ -13,6 +13,11 @@ namespace {
 // numbers under shorter headings.
 constexpr std::string_view kNarrowRule = "----------------------------------------\n";
 
+// The market's last column, a range written as the language writes ranges.
+void printPriceRange(Output& out, const ItemKind& kind) {
+  say(out, "%1$u - %2$u"_msg, kind.priceFloor(), kind.priceCeiling()) << '\n';
+}
+
 void printNarrowStandings(Output& out, const Game& game) {
   out << "Tilanne: \n\n"_msg << "Pelaaja:\n"_msg
       << "  Rahaa:   Velkaa:  Esineitä:  Varall.:\n"_msg << ruleFor(out, kNarrowRule);
@@ -30,8 +35,8 @@ void printNarrowMarket(Output& out, const Game& game) {
   for (std::uint32_t k = 0; k < game.itemKinds.size(); ++k) {
     const ItemKind& kind = game.itemKinds[k];
     out << kind.name() << '\n'
-        << "  " << padNumberApart(game.unitCount(k), 13) << padNumberApart(kind.price(), 9)
-        << kind.priceFloor() << " - " << kind.priceCeiling() << '\n';
+        << "  " << padNumberApart(game.unitCount(k), 13) << padNumberApart(kind.price(), 9);
+    printPriceRange(out, kind);
   }
 }
 
@@ -57,8 +62,8 @@ void printMarket(Output& out, const Game& game) {
   for (std::uint32_t k = 0; k < game.itemKinds.size(); ++k) {
     const ItemKind& kind = game.itemKinds[k];
     out << "    " << padRight(kind.name(), 21) << padNumber(game.unitCount(k), 15)
-        << padNumber(kind.price(), 10) << kind.priceFloor() << " - "
-        << kind.priceCeiling() << '\n';
+        << padNumber(kind.price(), 10);
+    printPriceRange(out, kind);
   }
 }
 

@@ -38,7 +38,10 @@ void showVictory(Game& game, Player& winner, Console& console) {
   printStandings(out, game);
   out << "\n\n\n"
       << ruleFor(out, kVictoryRule) << '\n';
-  say(out, "       Pelaaja %1$s voitti!!!! \n\n"_msg, winner.label());
+  // The seat's number and the name apart, so that a language may name the
+  // winner by name alone.
+  say(out, "       Pelaaja %1$s. %2$s voitti!!!! \n\n"_msg, toDecimal(winner.number()),
+      winner.name());
   if (winner.hasSponsors()) {
     out << "Tilanteesta riemuitsevat myös sponsorit: \n"_msg;
     winner.printSponsorNames(out, game.players);

@@ -35,7 +35,7 @@ void winningSumRises(Game& game, Output& out) {
 void interestRises(Game& game, Output& out) {
   const std::uint32_t amount = random(1, 5);
   raiseSetting(game.interestRate, amount);
-  say(out, "    Korkotaso kohoaa %1$u prosenttiyksikköä.\n"_msg, amount);
+  say(out, "    Korkotaso kohoaa %1$u prosenttiyksikköä.\n"_counted, Count{amount});
   printNewInterestRate(game, out);
 }
 
@@ -47,7 +47,7 @@ void interestFalls(Game& game, Output& out) {
     amount = game.interestRate - 1;
   }
   game.interestRate -= amount;
-  say(out, "    Korkotaso laskee %1$u prosenttiyksikköä.\n"_msg, amount);
+  say(out, "    Korkotaso laskee %1$u prosenttiyksikköä.\n"_counted, Count{amount});
   printNewInterestRate(game, out);
 }
 

@@ -4,6 +4,7 @@
 
 #include "console/message.hpp"
 #include "console/random.hpp"
+#include "console/text.hpp"
 #include "news/kind_draw.hpp"
 
 namespace rerizev {
@@ -44,10 +45,12 @@ void ministerGift(Game& game, Output& out) {
   const auto seats = static_cast<std::uint32_t>(game.players.size());
   Player& chosen = game.players[random(0, seats - 1)];
   const std::uint32_t amount = random(10, 100);
+  // The seat's number and the name apart, so that a language may name the
+  // player by name alone.
   say(out,
-      "    Valtiovarainministeriö on tyytyväinen pelaajaan %1$s,\n"
-      "    ja lahjoittaa hänelle %2$u euroa puhtaana käteen! \n"_msg,
-      chosen.label(), amount);
+      "    Valtiovarainministeriö on tyytyväinen pelaajaan %1$s. %2$s,\n"
+      "    ja lahjoittaa hänelle %3$u euroa puhtaana käteen! \n"_msg,
+      toDecimal(chosen.number()), chosen.name(), amount);
   chosen.addMoney(amount);
 }
 

@@ -78,9 +78,10 @@ ParsedCommandLine failure(std::string_view what, std::string_view argument) {
   return parsed;
 }
 
-// "fi or en": the codes of the languages the game speaks.
-std::string languageCodes(std::string_view lastJoin) {
-  std::string codes(kFinnish.code);
+// "fi or en": the codes of the languages the game speaks, Finnish's
+// followed by `afterFinnish`.
+std::string languageCodes(std::string_view lastJoin, std::string_view afterFinnish = "") {
+  std::string codes = std::string(kFinnish.code) + std::string(afterFinnish);
   const auto translated = translatedLanguages();
   for (std::size_t i = 0; i < translated.size(); ++i) {
     codes += i + 1 == translated.size() ? lastJoin : ", ";
@@ -218,8 +219,8 @@ std::string commandLineHelp(std::string_view program, SeedArgument seed) {
       "                        computer answer and 3 times as long before the\n"
       "                        screen is cleared after it (0 to 10000, default 500;\n"
       "                        0 for no waits)\n"
-      "  -l, --language L      the game's language: " + languageCodes(", ") +
-      " (fi, Finnish,\n                        is the default)\n"
+      "  -l, --language L      the game's language: " +
+      languageCodes(" or ", " (Finnish, the default)") + "\n"
       "  -w, --columns N       lay the screens out for N columns (40 to 1000;\n"
       "                        default: a terminal's own width, else 80)\n"
       "  -h, --help            show this help and exit\n";

@@ -72,7 +72,7 @@ void playGame(Console& console, GameOptions& options) {
   printWelcome(console.out());
   Game game;
   const bool withComputers = !options.computers.empty();
-  ComputerTraders computers(game, std::move(options.computers));
+  ComputerTraders computers(game, std::move(options.computers), *options.language);
   ObservedAnswers observed(computers, options.onComputerAnswer);
   const AnswerSourceScope answers(console, withComputers ? &observed : nullptr);
   const TurnObserver& afterEveryTurn = options.afterEveryTurn;

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "console/cp850.hpp"
+#include "console/message.hpp"
 #include "console/text.hpp"
 #include "traders/speculator.hpp"
 #include "traders/view.hpp"
@@ -13,12 +13,12 @@
 namespace rerizev {
 namespace {
 
-// Distinct from each other and at most 20 bytes, in code page 850 and in
-// UTF-8 alike.
-constexpr std::array<std::string_view, kMostComputerTraders> kNames = {
-    "Onni Ostaja",           "Maija Myyjä"_cp850,  "Kalle Kauppias",
-    "Sanna Säästäjä"_cp850,  "Pekka Pörssi"_cp850, "Tiina Tukku",
-    "Ville Välittäjä"_cp850, "Aino Arvopaperi",
+// Names that say how each trades, in the game's language: distinct from
+// each other and at most 20 bytes, in code page 850 and in UTF-8 alike.
+constexpr std::array<Message, kMostComputerTraders> kNames = {
+    "Onni Ostaja"_msg,     "Maija Myyjä"_msg,     "Kalle Kauppias"_msg,
+    "Sanna Säästäjä"_msg,  "Pekka Pörssi"_msg,    "Tiina Tukku"_msg,
+    "Ville Välittäjä"_msg, "Aino Arvopaperi"_msg,
 };
 
 constexpr std::uint32_t kMostMenusInTurn = 3;
@@ -38,7 +38,9 @@ const Player* playerWithId(const Game& game, std::uint32_t id) {
 
 }  // namespace
 
-std::string_view computerTraderName(std::size_t seat) { return kNames[seat - 1]; }
+std::string_view computerTraderName(std::size_t seat, const Language& language) {
+  return translate(language, kNames[seat - 1]);
+}
 
 std::optional<Strength> strengthNamed(std::string_view name) {
   if (name == "easy") return Strength::Easy;
@@ -48,8 +50,9 @@ std::optional<Strength> strengthNamed(std::string_view name) {
 }
 
 ComputerTraders::ComputerTraders(const Game& game,
-                                 std::vector<std::unique_ptr<Strategy>> strategies)
-    : game_(game), strategies_(std::move(strategies)) {
+                                 std::vector<std::unique_ptr<Strategy>> strategies,
+                                 const Language& language)
+    : game_(game), strategies_(std::move(strategies)), language_(language) {
   strategies_.resize(std::min(strategies_.size(), kMostComputerTraders));
 }
 
@@ -89,7 +92,7 @@ std::optional<std::string> ComputerTraders::answer(const Question& question) {
 std::optional<std::string> ComputerTraders::answerForTable(const Question& question) {
   if (question.topic == Topic::PlayerName && registered_ < strategies_.size()) {
     ++registered_;
-    return std::string(kNames[registered_ - 1]);
+    return std::string(computerTraderName(registered_, language_));
   }
   if (anyPeople() || registered_ == 0) return std::nullopt;
   // Nobody else at the table: the defaults, and on at every prompt; the

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/language.hpp"
 #include "console/question.hpp"
 #include "model/game.hpp"
 #include "traders/strategy.hpp"
@@ -27,8 +28,10 @@ std::optional<Strength> strengthNamed(std::string_view name);
 class ComputerTraders final : public AnswerSource {
  public:
   // One trader per strategy, in the first seats in order, at most
-  // kMostComputerTraders of them.
-  ComputerTraders(const Game& game, std::vector<std::unique_ptr<Strategy>> strategies);
+  // kMostComputerTraders of them, registered under their names in the
+  // game's language.
+  ComputerTraders(const Game& game, std::vector<std::unique_ptr<Strategy>> strategies,
+                  const Language& language = kFinnish);
 
   std::optional<std::string> answer(const Question& question) override;
 
@@ -39,6 +42,7 @@ class ComputerTraders final : public AnswerSource {
 
   const Game& game_;
   std::vector<std::unique_ptr<Strategy>> strategies_;
+  const Language& language_;
   std::size_t registered_ = 0;
   bool peopleSeated_ = false;
   // The question answered last and how often it has been asked again
@@ -54,7 +58,8 @@ class ComputerTraders final : public AnswerSource {
 std::vector<std::unique_ptr<Strategy>> computerTraders(
     std::size_t count, Strength strength = Strength::Normal);
 
-// The name of the trader in seat `seat` (from 1), as typed at registration.
-std::string_view computerTraderName(std::size_t seat);
+// The name of the trader in seat `seat` (from 1) in the language, as typed
+// at registration.
+std::string_view computerTraderName(std::size_t seat, const Language& language = kFinnish);
 
 }  // namespace rerizev

@@ -195,8 +195,8 @@ TEST(CommandLine, HelpNamesTheProgramAndTheSeedOnlyWhereItIsAccepted) {
   EXPECT_NE(plain.find("-h, --help"), std::string::npos);
   EXPECT_EQ(plain.find("SEED"), std::string::npos);
 
-  EXPECT_NE(plain.find("  -l, --language L      the game's language: fi, en (fi, Finnish,\n"
-                       "                        is the default)\n"),
+  EXPECT_NE(plain.find("  -l, --language L      the game's language: fi (Finnish, the default) "
+                       "or en\n"),
             std::string::npos)
       << plain;
 

@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "console/cp850.hpp"
+#include "console/language.hpp"
 #include "console/random.hpp"
 #include "setup/run_game.hpp"
 #include "support/game_script.hpp"
@@ -221,20 +223,35 @@ TEST(ComputerTraders, RegisterFirstInSeatOrderWithTheirNamesEchoedThenThePeople)
   }
 }
 
+// In every language the game speaks, its own names.
 TEST(ComputerTraders, NamesAreDistinctAndFitTheNameRuleInBothCodePages) {
-  std::set<std::string_view> seen;
-  for (std::size_t seat = 1; seat <= kMostComputerTraders; ++seat) {
-    const std::string_view name = computerTraderName(seat);
-    SCOPED_TRACE(::testing::Message() << "seat " << seat << ": " << name);
-    EXPECT_EQ(name, cp850(kAllNames[seat - 1]));
-    // Every byte above 0x7F is one of ä, ö, Ä and Ö: two bytes in UTF-8.
-    std::size_t utf8Bytes = 0;
-    for (const char byte : name)
-      utf8Bytes += static_cast<unsigned char>(byte) < 0x80 ? 1 : 2;
-    EXPECT_GE(name.size(), 1u);
-    EXPECT_LE(utf8Bytes, 20u);
-    EXPECT_NE(name.find_first_not_of(" \t"), std::string_view::npos);
-    EXPECT_TRUE(seen.insert(name).second) << "a second trader with this name";
+  std::vector<const Language*> languages = {&kFinnish};
+  for (const Language& language : translatedLanguages()) languages.push_back(&language);
+  for (const Language* language : languages) {
+    std::set<std::string_view> seen;
+    for (std::size_t seat = 1; seat <= kMostComputerTraders; ++seat) {
+      const std::string_view name = computerTraderName(seat, *language);
+      SCOPED_TRACE(::testing::Message()
+                   << language->code << ", seat " << seat << ": " << name);
+      if (language == &kFinnish) {
+        EXPECT_EQ(name, cp850(kAllNames[seat - 1]));
+      } else {
+        EXPECT_NE(name, computerTraderName(seat, kFinnish)) << "not translated";
+      }
+      // A byte above 0x7F is a character of code page 850: two bytes in
+      // UTF-8, or three from U+0800 on.
+      std::size_t utf8Bytes = 0;
+      for (const char byte : name) {
+        const auto code = static_cast<unsigned char>(byte);
+        utf8Bytes += code < 0x80 ? 1 : kCp850Upper[code - 0x80] < 0x800 ? 2 : 3;
+      }
+      EXPECT_GE(name.size(), 1u);
+      EXPECT_LE(utf8Bytes, 20u);
+      EXPECT_NE(name.find_first_not_of(" \t"), std::string_view::npos);
+      EXPECT_EQ(name.find_first_of("0123456789"), std::string_view::npos)
+          << "a name with digits would be read as a number";
+      EXPECT_TRUE(seen.insert(name).second) << "a second trader with this name";
+    }
   }
 }
 
