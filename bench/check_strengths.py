@@ -2,10 +2,13 @@
 """A short run of the strengths' table: each strength of the computer
 traders against random answers, the plain strategy and the other strengths,
 on the first GAMES seeds. Fails when a win rate falls more than MARGIN
-points below the README's figure for the same match, so that a change of
-strategy that weakens a strength is caught.
+points below the figure of the strengths' table in doc/computer-traders.md
+for the same match, so that a change of strategy that weakens a strength is
+caught.
 
 Usage: check_strengths.py path/to/trader_benchmark [--games N] [--readme FILE]
+  --readme: the Markdown file that holds the table (default
+            doc/computer-traders.md)
 """
 import argparse
 import pathlib
@@ -37,12 +40,12 @@ def main() -> int:
     parser.add_argument("benchmark")
     parser.add_argument("--games", type=int, default=1000)
     parser.add_argument("--readme", default=str(pathlib.Path(__file__).resolve().parent.parent
-                                                / "README.md"))
+                                                / "doc" / "computer-traders.md"))
     arguments = parser.parse_args()
 
     expected = win_rates(pathlib.Path(arguments.readme).read_text(encoding="utf-8"))
     if len(expected) != len(LEVELS) * (len(LEVELS) + 1):
-        print(f"the README's strengths table has {len(expected)} rows, not "
+        print(f"the strengths table of {arguments.readme} has {len(expected)} rows, not "
               f"{len(LEVELS) * (len(LEVELS) + 1)}")
         return 1
     run = subprocess.run([arguments.benchmark, "--strengths", "--games", str(arguments.games)],
@@ -55,7 +58,7 @@ def main() -> int:
         if rate is None or rate < figure - MARGIN:
             verdict = "MORE THAN %.0f POINTS BELOW" % MARGIN
             failed = True
-        print(f"{match[0]:>6} vs {match[1]:<6}  README {figure:6.2f} %  "
+        print(f"{match[0]:>6} vs {match[1]:<6}  table {figure:6.2f} %  "
               f"now {rate if rate is not None else float('nan'):6.2f} %  {verdict}")
     return 1 if failed else 0
 
