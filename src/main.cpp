@@ -35,6 +35,5 @@ int main(int argc, char** argv) {
       std::chrono::milliseconds(parsed.line.pace.value_or(rerizev::kDefaultPace)));
   return rerizev::runGame(console,
                           {.language = parsed.line.language,
-                           .computers = rerizev::computerTraders(parsed.line.computers,
-                                                                parsed.line.strength)});
+                           .computers = rerizev::computerTraders(parsed.line.seatStrengths())});
 }

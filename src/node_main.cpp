@@ -26,6 +26,5 @@ int main(int argc, char** argv) {
   console.setColumns(parsed.line.columns);
   return rerizev::runGame(console,
                           {.language = parsed.line.language,
-                           .computers = rerizev::computerTraders(parsed.line.computers,
-                                                                parsed.line.strength)});
+                           .computers = rerizev::computerTraders(parsed.line.seatStrengths())});
 }

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/random.hpp"
 #include "setup/command_line.hpp"
@@ -25,15 +26,13 @@
 int main(int argc, char** argv) {
   const auto parsed =
       rerizev::parseCommandLine({argv + 1, argv + argc}, rerizev::SeedArgument::Accepted);
-  std::size_t computers = parsed.line.computers;
-  rerizev::Strength strength = parsed.line.strength;
+  std::vector<rerizev::Strength> strengths = parsed.line.seatStrengths();
   std::optional<std::uint32_t> seed = parsed.line.seed;
   const rerizev::Language* language = parsed.line.language;
   if (parsed.error) {
     const std::string warning = "rerizev: " + *parsed.error + "; no computer traders";
     emscripten_console_warn(warning.c_str());
-    computers = 0;
-    strength = rerizev::Strength::Normal;
+    strengths.clear();
     language = &rerizev::kFinnish;
     seed = argc > 1 ? rerizev::parseSeed(argv[1]) : std::nullopt;
   }
@@ -47,7 +46,7 @@ int main(int argc, char** argv) {
   if (!parsed.error) console.setColumns(parsed.line.columns);
   const int status =
       rerizev::runGame(console, {.language = language,
-                                 .computers = rerizev::computerTraders(computers, strength)});
+                                 .computers = rerizev::computerTraders(strengths)});
   rerizev::announceGameOver();
   return status;
 }

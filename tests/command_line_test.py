@@ -52,7 +52,9 @@ class CommandLine(unittest.TestCase):
         refused = [["-c", "9"], ["--computers", "-1"], ["--computers=x"], ["-c"],
                    ["--computers"], ["--bogus"], ["-c", "1\n2"], ["1", "2"], ["-c9"],
                    ["-s", "expert"], ["--strength"], ["--pace=fast"], ["-p", "10001"],
-                   ["--language", "sv"], ["-l"], ["--language=EN"]]
+                   ["--language", "sv"], ["-l"], ["--language=EN"],
+                   ["-c", "3", "--strength", "easy,hard"], ["-c2", "-s", "easy,expert"],
+                   ["-s", "hard,normal"]]
         if not TAKES_SEED:
             refused.append(["42"])
         else:
@@ -109,7 +111,8 @@ class CommandLine(unittest.TestCase):
                         b"Anna pelaajan 2 nimi: Anna pelaajan 3 nimi: "
                         b"Pelaajat annettu. \n")
         for arguments in (["--computers", "1"], ["-c", "1"], ["--computers=1"], ["-c1"],
-                          ["--computers", "1", "--strength=easy"], ["-shard", "-c1"]):
+                          ["--computers", "1", "--strength=easy"], ["-shard", "-c1"],
+                          ["-c", "1", "-s", "hard"]):
             with self.subTest(arguments):
                 result = run(arguments)
                 self.assertEqual(result.returncode, 0)

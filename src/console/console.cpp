@@ -93,7 +93,8 @@ std::string Console::answer(Question question) {
   if (std::optional<std::string> given =
           answers_ ? answers_->answer(question) : std::nullopt) {
     line = std::move(*given);
-    linger(Terminal::Linger::BeforeAnswer, pace_);
+    // A computer's name appears at once: the people register right after.
+    if (question.topic != Topic::PlayerName) linger(Terminal::Linger::BeforeAnswer, pace_);
     sourceAnswered_ = true;
     out_ << line << '\n';
   } else {

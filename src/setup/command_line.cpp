@@ -26,10 +26,22 @@ std::optional<std::string> takeComputers(std::string_view value, CommandLine& li
   return std::nullopt;
 }
 
+// One strength, or a comma-separated list of them, one per computer seat.
 std::optional<std::string> takeStrength(std::string_view value, CommandLine& line) {
-  const std::optional<Strength> strength = strengthNamed(value);
-  if (!strength) return "the strength must be easy, normal or hard, not";
-  line.strength = *strength;
+  std::vector<Strength> strengths;
+  for (std::size_t start = 0;;) {
+    const std::size_t comma = value.find(',', start);
+    const std::optional<Strength> strength = strengthNamed(value.substr(start, comma - start));
+    if (!strength || strengths.size() == kMostComputerTraders) {
+      return "the strength must be easy, normal or hard, or a list of them, one for each "
+             "computer trader, not";
+    }
+    strengths.push_back(*strength);
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  line.strengths = std::move(strengths);
+  line.strengthsGiven = value;
   return std::nullopt;
 }
 
@@ -60,7 +72,7 @@ std::optional<std::string> takeLanguage(std::string_view value, CommandLine& lin
 
 constexpr ValueOption kValueOptions[] = {
     {'c', "computers", "a number from 0 to 8 must follow", takeComputers},
-    {'s', "strength", "easy, normal or hard must follow", takeStrength},
+    {'s', "strength", "easy, normal or hard (or a list of them) must follow", takeStrength},
     {'p', "pace", "a number of milliseconds must follow", takePace},
     {'l', "language", "a language (fi or en) must follow", takeLanguage},
     {'w', "columns", "a number of columns must follow", takeColumns},
@@ -132,6 +144,12 @@ class Parser {
       } else {
         letters(argument);
       }
+    }
+    const CommandLine& line = parsed_.line;
+    if (!parsed_.error && line.strengths.size() > 1 && line.strengths.size() != line.computers) {
+      fail("the strengths must be one, or one for each of the " +
+               std::to_string(line.computers) + " computer traders, not",
+           line.strengthsGiven);
     }
     return parsed_;
   }
@@ -214,7 +232,9 @@ std::string commandLineHelp(std::string_view program, SeedArgument seed) {
       "Vaskelan Rerizev, a hot-seat trading game for the console.\n"
       "\n"
       "  -c, --computers N     seat N computer traders (0 to 8) before the people\n"
-      "  -s, --strength LEVEL  how well they play: easy, normal (the default) or hard\n"
+      "  -s, --strength LEVEL  how well they play: easy, normal (the default) or hard,\n"
+      "                        for every computer trader, or a list of them, one\n"
+      "                        for each in seat order (-c 2 -s easy,hard)\n"
       "  -p, --pace MS         on a terminal, wait MS milliseconds before each\n"
       "                        computer answer and 3 times as long before the\n"
       "                        screen is cleared after it (0 to 10000, default 500;\n"

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "traders/computer_traders.hpp"
 #include "console/language.hpp"
@@ -27,7 +28,22 @@ inline constexpr std::size_t kWidestColumns = 1000;
 
 struct CommandLine {
   std::size_t computers = 0;
-  Strength strength = Strength::Normal;
+  // One strength for every computer trader, or one per computer seat in
+  // order; none given: normal.
+  std::vector<Strength> strengths;
+  // The list as given, for the line that refuses it.
+  std::string strengthsGiven;
+  // The strength of the computer trader in seat `seat` (from 1).
+  Strength strengthOf(std::size_t seat) const {
+    if (strengths.empty()) return Strength::Normal;
+    return strengths.size() == 1 ? strengths.front() : strengths[seat - 1];
+  }
+  // One strength a seat for `computers` traders.
+  std::vector<Strength> seatStrengths() const {
+    std::vector<Strength> seats;
+    for (std::size_t seat = 1; seat <= computers; ++seat) seats.push_back(strengthOf(seat));
+    return seats;
+  }
   // Nothing when not given: the native program then paces at the default,
   // the web page only when it asks.
   std::optional<std::uint32_t> pace;
@@ -52,7 +68,8 @@ struct ParsedCommandLine {
 // as the next argument, joined to its letter ("-c3") or after '=' to its
 // long name ("--computers=3"), and letters without values may be grouped
 // ("-hc3"). "-c N" / "--computers N" (N from 0 to 8), "-s LEVEL" /
-// "--strength LEVEL" (easy, normal or hard), "-p MS" / "--pace MS" (0 to
+// "--strength LEVEL" (easy, normal or hard, or a comma-separated list of
+// them with one for each computer trader), "-p MS" / "--pace MS" (0 to
 // 10000), "-l L" / "--language L" (a language's code: fi, en), "-w N" /
 // "--columns N" (40 to 1000), "-h" / "--help", and, where the seed is accepted, one number
 // from 0 to 4294967295. "--" ends the options.

@@ -17,12 +17,47 @@
 namespace rerizev {
 namespace {
 
-// Ctrl-C and Ctrl-\ arrive as bytes while signals from keys are switched off;
-// after the terminal is restored they are delivered as the keys would have.
+// Ctrl-C, Ctrl-\ and Ctrl-Z arrive as bytes while signals from keys are
+// switched off; after the terminal is restored they are delivered as the
+// keys would have.
 int signalForKey(unsigned char key, const termios& saved) {
   if (key == saved.c_cc[VINTR]) return SIGINT;
   if (key == saved.c_cc[VQUIT]) return SIGQUIT;
+  if (key == saved.c_cc[VSUSP]) return SIGTSTP;
   return 0;
+}
+
+void deliverSignalOf(unsigned char key, const termios& saved) {
+  if (const int signal = signalForKey(key, saved); signal != 0) {
+    ::signal(signal, SIG_DFL);
+    raise(signal);
+  }
+}
+
+// One byte that has arrived, without waiting for one.
+bool readArrivedByte(int descriptor, unsigned char& byte) {
+  ssize_t got = 0;
+  do {
+    got = read(descriptor, &byte, 1);
+  } while (got < 0 && errno == EINTR);
+  return got == 1;
+}
+
+// The rest of the key that began with `first`: a UTF-8 letter's
+// continuation bytes, or an escape sequence (an arrow key), as far as they
+// have arrived.
+void readRestOfKey(int descriptor, unsigned char first) {
+  unsigned char byte = 0;
+  if (first == 0x1b) {
+    if (!readArrivedByte(descriptor, byte) || (byte != '[' && byte != 'O')) return;
+    while (readArrivedByte(descriptor, byte) && !(byte >= 0x40 && byte <= 0x7e)) {
+    }
+    return;
+  }
+  for (int more = first >= 0xf0 ? 3 : first >= 0xe0 ? 2 : first >= 0xc0 ? 1 : 0; more > 0;
+       --more) {
+    if (!readArrivedByte(descriptor, byte)) return;
+  }
 }
 
 // The character set of LC_ALL, LC_CTYPE or LANG, whichever is set first, as
@@ -93,17 +128,30 @@ int PosixTerminal::readOneKey(std::optional<std::chrono::milliseconds> wait) {
 
   if (!arrived) return 0;
   if (got <= 0) return -1;
-  if (const int signal = signalForKey(keys[0], saved); signal != 0) {
-    ::signal(signal, SIG_DFL);
-    raise(signal);
-  }
+  deliverSignalOf(keys[0], saved);
   return 1;
 }
 
 bool PosixTerminal::waitForKey() { return readOneKey(std::nullopt) > 0; }
 
-// The key that hurries a computer trader is dropped; should input have
-// ended, the next read finds that out.
-void PosixTerminal::linger(Linger, std::chrono::milliseconds wait) { readOneKey(wait); }
+// The key that hurries a computer trader is the only one dropped: what is
+// typed after it stays for the game's next question, and Ctrl-C, Ctrl-\ and
+// Ctrl-Z act as they do at a person's prompt, with the terminal's settings
+// put back first. Should input have ended, the next read finds that out.
+void PosixTerminal::linger(Linger, std::chrono::milliseconds wait) {
+  termios saved{};
+  if (tcgetattr(input_, &saved) != 0) return;
+  termios raw = saved;
+  raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG));
+  // Reads take what has arrived and never wait.
+  raw.c_cc[VMIN] = 0;
+  raw.c_cc[VTIME] = 0;
+  if (tcsetattr(input_, TCSANOW, &raw) != 0) return;
+  unsigned char key = 0;
+  const bool pressed = wait_(input_, wait) && readArrivedByte(input_, key);
+  if (pressed && signalForKey(key, saved) == 0) readRestOfKey(input_, key);
+  tcsetattr(input_, TCSANOW, &saved);
+  if (pressed) deliverSignalOf(key, saved);
+}
 
 }  // namespace rerizev

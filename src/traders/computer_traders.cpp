@@ -135,8 +135,13 @@ std::string ComputerTraders::answerForTrader(const Question& question,
 
 std::vector<std::unique_ptr<Strategy>> computerTraders(std::size_t count,
                                                        Strength strength) {
+  const std::vector<Strength> strengths(std::min(count, kMostComputerTraders), strength);
+  return computerTraders(strengths);
+}
+
+std::vector<std::unique_ptr<Strategy>> computerTraders(std::span<const Strength> strengths) {
   std::vector<std::unique_ptr<Strategy>> traders;
-  for (std::size_t i = 0; i < std::min(count, kMostComputerTraders); ++i) {
+  for (const Strength strength : strengths.first(std::min(strengths.size(), kMostComputerTraders))) {
     traders.push_back(std::make_unique<Speculator>(strength));
   }
   return traders;

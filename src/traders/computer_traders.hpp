@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,9 @@ class ComputerTraders final : public AnswerSource {
 // `count` traders playing the computer traders' own strategy at `strength`.
 std::vector<std::unique_ptr<Strategy>> computerTraders(
     std::size_t count, Strength strength = Strength::Normal);
+
+// One trader for each strength given, in seat order.
+std::vector<std::unique_ptr<Strategy>> computerTraders(std::span<const Strength> strengths);
 
 // The name of the trader in seat `seat` (from 1) in the language, as typed
 // at registration.

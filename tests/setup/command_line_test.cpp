@@ -113,37 +113,53 @@ TEST(CommandLine, RefusesWithOneLineNamingTheArgument) {
   }
 }
 
-TEST(CommandLine, TakesTheStrengthAndThePaceInEverySpelling) {
+TEST(CommandLine, TakesTheStrengthsAndThePaceInEverySpelling) {
+  constexpr Strength E = Strength::Easy, N = Strength::Normal, H = Strength::Hard;
   struct Case {
     std::vector<const char*> arguments;
-    Strength strength;
+    std::vector<Strength> seats;  // the strength of each computer seat
     std::optional<std::uint32_t> pace;
   };
   const Case cases[] = {
-      {{}, Strength::Normal, std::nullopt},
-      {{"-s", "easy"}, Strength::Easy, std::nullopt},
-      {{"-shard"}, Strength::Hard, std::nullopt},
-      {{"--strength=normal"}, Strength::Normal, std::nullopt},
-      {{"--strength", "hard", "-c", "2"}, Strength::Hard, std::nullopt},
-      {{"-p", "0"}, Strength::Normal, 0},
-      {{"-p250"}, Strength::Normal, 250},
-      {{"--pace=10000"}, Strength::Normal, 10000},
-      {{"--pace", "1", "-s", "easy"}, Strength::Easy, 1},
+      {{}, {}, std::nullopt},
+      {{"-c", "2"}, {N, N}, std::nullopt},
+      {{"-s", "easy", "-c", "1"}, {E}, std::nullopt},
+      {{"-shard", "-c3"}, {H, H, H}, std::nullopt},
+      {{"--strength=normal"}, {}, std::nullopt},
+      {{"--strength", "hard", "-c", "2"}, {H, H}, std::nullopt},
+      {{"-c", "2", "--strength", "easy,hard"}, {E, H}, std::nullopt},
+      {{"--strength=hard,normal,easy", "-c3"}, {H, N, E}, std::nullopt},
+      {{"-c", "2", "-s", "easy", "-s", "hard,normal"}, {H, N}, std::nullopt},
+      {{"-p", "0"}, {}, 0},
+      {{"-p250"}, {}, 250},
+      {{"--pace=10000"}, {}, 10000},
+      {{"--pace", "1", "-s", "easy", "-c1"}, {E}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(shown(c.arguments, kRefused));
     const ParsedCommandLine parsed = parseCommandLine(c.arguments);
     EXPECT_EQ(parsed.error, std::nullopt);
-    EXPECT_EQ(parsed.line.strength, c.strength);
+    EXPECT_EQ(parsed.line.seatStrengths(), c.seats);
     EXPECT_EQ(parsed.line.pace, c.pace);
   }
-  const std::string strength = "the strength must be easy, normal or hard, not ";
+  const std::string strength =
+      "the strength must be easy, normal or hard, or a list of them, one for each computer "
+      "trader, not ";
   const std::string pace = "the pace must be 0 to 10000 milliseconds, not ";
   const std::pair<std::vector<const char*>, std::string> refused[] = {
       {{"-s", "Easy"}, strength + "'Easy'"},
       {{"--strength="}, strength + "''"},
-      {{"-s"}, "easy, normal or hard must follow '-s'"},
-      {{"--strength"}, "easy, normal or hard must follow '--strength'"},
+      {{"-s", "easy,"}, strength + "'easy,'"},
+      {{"-s", ",hard"}, strength + "',hard'"},
+      {{"-s", "easy hard"}, strength + "'easy hard'"},
+      {{"-c", "8", "-s", "easy,easy,easy,easy,easy,easy,easy,easy,easy"},
+       strength + "'easy,easy,easy,easy,easy,easy,easy,easy,easy'"},
+      {{"-c", "3", "-s", "easy,hard"},
+       "the strengths must be one, or one for each of the 3 computer traders, not 'easy,hard'"},
+      {{"-s", "easy,hard"},
+       "the strengths must be one, or one for each of the 0 computer traders, not 'easy,hard'"},
+      {{"-s"}, "easy, normal or hard (or a list of them) must follow '-s'"},
+      {{"--strength"}, "easy, normal or hard (or a list of them) must follow '--strength'"},
       {{"-p", "10001"}, pace + "'10001'"},
       {{"--pace=-1"}, pace + "'-1'"},
       {{"-p", "5s"}, pace + "'5s'"},

@@ -184,6 +184,20 @@ TEST(PacedTerminal, AKeyHurriesTheComputerAndIsNotTakenAsAnAnswer) {
   EXPECT_EQ(pty.screen(), "Tee valintasi: 2\nAnna nimi: Aino\n" + kClear);
 }
 
+// Only the key that hurried the computer is dropped: what the person types
+// after it, before the wait is over or later, is the next answer.
+TEST(PacedTerminal, KeysTypedAfterTheHurryingKeyReachTheGame) {
+  for (const char* typed : {"xAi", "\xc3\xa4" "Ai", "\x1b[A" "Ai"}) {
+    SCOPED_TRACE(typed);
+    PacedConsole paced(500ms);
+    paced.console.out() << "Tee valintasi: ";
+    paced.clock.during = [&paced, typed] { paced.pty.type(typed); };
+    EXPECT_EQ(paced.console.answer(kMenu), "2");
+    paced.pty.type("no\n");
+    EXPECT_EQ(paced.console.answer(kName), "Aino");
+  }
+}
+
 // Records what the console asks of a terminal that is one on both sides.
 class RecordingTerminal final : public Terminal {
  public:
@@ -199,7 +213,8 @@ class RecordingTerminal final : public Terminal {
 struct PacedGame {
   std::string output;
   std::vector<std::pair<Terminal::Linger, milliseconds>> lingers;
-  std::size_t computerAnswers = 0;
+  std::size_t computerAnswers = 0;  // but for its name
+  std::size_t names = 0;
 };
 
 // Onni, a computer, and Aino: round 1, Aino reads the newspaper, and she
@@ -214,15 +229,16 @@ PacedGame playPaced(milliseconds pace, bool inputIsTerminal) {
   console.setPace(pace);
   PacedGame played;
   runGame(console, {.computers = computerTraders(1),
-                    .onComputerAnswer = [&played](const Question&, std::string_view) {
-                      ++played.computerAnswers;
+                    .onComputerAnswer = [&played](const Question& question, std::string_view) {
+                      ++(question.topic == Topic::PlayerName ? played.names
+                                                              : played.computerAnswers);
                     }});
   played.output = out.str();
   played.lingers = terminal.lingers;
   return played;
 }
 
-// In a whole game every computer answer waits the pace, the clear after the
+// In a whole game every computer answer but its name waits the pace, the clear after the
 // computer's turn three times the pace, and nothing else waits; the bytes
 // are the same at any pace, and input that is no terminal never waits.
 TEST(PacedTerminal, AWholeGameWaitsForEachComputerAnswerAndBeforeItsScreenIsCleared) {
@@ -242,6 +258,8 @@ TEST(PacedTerminal, AWholeGameWaitsForEachComputerAnswerAndBeforeItsScreenIsClea
       EXPECT_EQ(wait, 900ms);
     }
   }
+  // Its name appears at once: the people register right after.
+  EXPECT_EQ(paced.names, 1u);
   EXPECT_EQ(beforeAnswer, paced.computerAnswers);
   // Only the screen of Onni's turn: Aino answered last before every other
   // clear.

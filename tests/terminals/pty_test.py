@@ -25,11 +25,22 @@ PAUSE = b"Press any key to continue . . . "
 TIMEOUT = 10.0
 
 
+def process_state(pid):
+    with open(f"/proc/{pid}/stat") as stat:
+        return stat.read().rsplit(")", 1)[1].split()[0]
+
+
+def game_pid(shell):
+    """The game started by the job-control shell `shell`."""
+    with open(f"/proc/{shell}/task/{shell}/children") as children:
+        return int(children.read().split()[0])
+
+
 class Game:
     """The game started on the slave side of a fresh pseudo-terminal, under
     the given locale."""
 
-    def __init__(self, locale="C", columns=None):
+    def __init__(self, locale="C", columns=None, arguments=(), job=False):
         self.master, self.slave = os.openpty()
         if columns is not None:
             self.resize(columns)
@@ -44,7 +55,10 @@ class Game:
                        if not key.startswith("LC_") and key != "LANG"}
         environment["LC_ALL"] = locale
         self.process = subprocess.Popen(
-            [EXECUTABLE], stdin=self.slave, stdout=self.slave, stderr=self.slave,
+            # As a job of a shell with job control, the game's process group
+            # is not orphaned, so that a stop signal stops it.
+            ["bash", "-m", "-c", '"$@"; sleep 60', "bash", EXECUTABLE, *arguments] if job
+            else [EXECUTABLE, *arguments], stdin=self.slave, stdout=self.slave, stderr=self.slave,
             env=environment, preexec_fn=become_terminal_owner, close_fds=True)
 
     def read_until(self, marker: bytes) -> bytes:
@@ -168,6 +182,52 @@ class TerminalTest(unittest.TestCase):
         self.assertIn(b"-" * 73, newspaper)
         game.send(b"\x03")
         self.assertNotEqual(game.wait(), 0)
+
+    def test_a_name_typed_while_computers_register_is_the_persons(self):
+        """Typed as soon as the first name prompt shows, at once or a key at
+        a time, the person's name reaches the game whole: the computers'
+        names appear at once, and nothing typed is taken by their pace."""
+        for computers, per_key in ((1, 0.0), (3, 0.12)):
+            with self.subTest(computers=computers):
+                game = Game(arguments=("-c", str(computers), "-p", "500"))
+                game.read_until(b"Anna pelaajan 1 nimi: ")
+                for key in b"Aino\r":
+                    game.send(bytes([key]))
+                    time.sleep(per_key)
+                game.read_until(b"Anna pelaajan %d nimi: " % (computers + 2))
+                game.send(b"\r")
+                game.read_until(b"(K/E): ")
+                game.send(b"e\r")
+                game.read_until(b"(K/E): ")
+                game.send(b"e\r")
+                opening = game.read_until(b"lopettaaksesi pelin. \r\n")
+                self.assertIn(b"    %d. Aino " % (computers + 1), opening)
+                game.send(b"\x03")
+                game.wait()
+
+    def test_ctrl_z_while_a_computer_answers_suspends_the_game(self):
+        game = Game(arguments=("-c", "1", "-p", "10000"), job=True)
+        game.read_until(b"Anna pelaajan 2 nimi: ")
+        game.send(b"Aino\r")
+        game.read_until(b"Anna pelaajan 3 nimi: ")
+        game.send(b"\r")
+        game.read_until(b"(K/E): ")
+        game.send(b"e\r")
+        game.read_until(b"(K/E): ")
+        game.send(b"e\r")
+        game.read_until(b"lopettaaksesi pelin. \r\n")
+        game.send(b"\r")
+        game.read_until(b"Tee valintasi, Onni Ostaja: ")
+        time.sleep(0.2)
+        game.send(b"\x1a")
+        deadline = time.monotonic() + TIMEOUT
+        while process_state(game_pid(game.process.pid)) != "T":
+            self.assertLess(time.monotonic(), deadline, "Ctrl-Z did not suspend the game")
+            time.sleep(0.02)
+        self.assertEqual(game.settings_now(), game.settings_before)
+        os.kill(game_pid(game.process.pid), signal.SIGKILL)
+        os.killpg(game.process.pid, signal.SIGKILL)
+        game.wait()
 
     def test_ctrl_c_during_pause_restores_the_terminal(self):
         game = Game()
