@@ -107,7 +107,8 @@ bool WindowsTerminal::waitForKey() {
 }
 
 // Waits for the time given or a key press, whichever comes first; the key
-// and everything else typed meanwhile are dropped.
+// is dropped, and what is typed after it stays for the game's next
+// question.
 void WindowsTerminal::linger(Linger, std::chrono::milliseconds wait) {
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   const ULONGLONG until = GetTickCount64() + static_cast<ULONGLONG>(wait.count());
@@ -121,7 +122,6 @@ void WindowsTerminal::linger(Linger, std::chrono::milliseconds wait) {
       break;
     }
   }
-  FlushConsoleInputBuffer(input);
 }
 
 void WindowsTerminal::clearScreen(Output& out) {
