@@ -25,16 +25,20 @@ std::vector<std::uint32_t> marketTable(const TraderView& view) {
   return table;
 }
 
-TurnPlan plainPlan(const TraderView& view, bool buys) {
-  if (view.debt() > 0 && view.money() > 0) {
+using Debts = PlainStrategy::Debts;
+
+TurnPlan plainPlan(const TraderView& view, bool buys, Debts debts) {
+  if (debts != Debts::NeverRepays && view.debt() > 0 && view.money() > 0) {
     return {.move = Move::Repay, .amount = std::min(view.debt(), view.money())};
   }
-  // Of the kinds above the middle, the sale that brings the most.
+  // Of the kinds above the middle (any kind, to pay a debt at once), the
+  // sale that brings the most.
+  const bool raisesMoney = debts == Debts::RepaysAtOnce && view.debt() > 0;
   std::optional<TurnPlan> sale;
   std::uint64_t bestProceeds = 0;
   for (const KindCount& owned : view.holdings()) {
     const TraderView::MarketRow row = view.kind(owned.kind);
-    if (!aboveMiddle(row)) continue;
+    if (!aboveMiddle(row) && !raisesMoney) continue;
     const std::uint32_t count = std::min(owned.count, view.maxSell());
     const std::uint64_t proceeds = std::uint64_t{count} * row.price;
     if (!sale || proceeds > bestProceeds) {
@@ -63,8 +67,8 @@ TurnPlan plainPlan(const TraderView& view, bool buys) {
 
 // Once the buy list is on the screen: the plan, or, when the list lacks
 // what the menu's choice counted on, one unit of the cheapest kind listed.
-TurnPlan plainPurchase(const TraderView& view) {
-  const TurnPlan plan = plainPlan(view, true);
+TurnPlan plainPurchase(const TraderView& view, Debts debts) {
+  const TurnPlan plan = plainPlan(view, true, debts);
   if (plan.move == Move::Buy) return plan;
   TurnPlan cheapest{.move = Move::Buy, .count = 1};
   std::uint32_t lowest = UINT32_MAX;
@@ -112,11 +116,12 @@ std::string RandomAnswers::answer(const Question& question, const TraderView& vi
 
 std::string PlainStrategy::answer(const Question& question, const TraderView& view) {
   const bool buying = question.topic == Topic::BuyKind || question.topic == Topic::BuyCount;
-  if (question.topic == Topic::BuyKind && plainPlan(view, true).move != Move::Buy) {
+  if (question.topic == Topic::BuyKind && plainPlan(view, true, debts_).move != Move::Buy) {
     lackedAt_ = marketTable(view);
   }
-  if (buying) return answerFromPlan(plainPurchase(view), question, view);
-  return answerFromPlan(plainPlan(view, lackedAt_ != marketTable(view)), question, view);
+  if (buying) return answerFromPlan(plainPurchase(view, debts_), question, view);
+  return answerFromPlan(plainPlan(view, lackedAt_ != marketTable(view), debts_), question,
+                        view);
 }
 
 }  // namespace rerizev::bench

@@ -1,4 +1,4 @@
-// Two opponents to measure the computer traders' strategy against. Neither
+// Opponents to measure the computer traders' strategy against. Neither
 // reads the game's random generator: the random one draws from its own,
 // seeded per game, so a game replays exactly from the game's seed and its.
 #pragma once
@@ -29,18 +29,29 @@ class RandomAnswers final : public Strategy {
 
 // The plain trader: buys the kind priced lowest in its range with all its
 // money, sells a kind once its price is above the middle of its range, reads
-// the newspaper otherwise, never borrows. It repays a debt a levy left as
-// soon as it has money (a player in debt can never win), and buys only
-// kinds at or below the middle of their range (what it would sell again at
-// once is no purchase). At the menu it sees no buy list, so it counts on
-// the market table's units less its own; should the list then lack every
-// kind it would buy, it buys one unit of the cheapest kind listed, and
-// buys nothing more until the market table changes.
+// the newspaper otherwise, never borrows. It buys only kinds at or below the
+// middle of their range (what it would sell again at once is no purchase).
+// At the menu it sees no buy list, so it counts on the market table's units
+// less its own; should the list then lack every kind it would buy, it buys
+// one unit of the cheapest kind listed, and buys nothing more until the
+// market table changes. What it does with a debt a levy left is its habit:
 class PlainStrategy final : public Strategy {
  public:
+  enum class Debts {
+    // Repays as soon as it has money (a player in debt can never win).
+    RepaysWithMoney,
+    // Never repays: trades on with the debt growing.
+    NeverRepays,
+    // Repays as soon as it can: with its money, or, with none, by selling
+    // what brings the most, wherever its price stands.
+    RepaysAtOnce,
+  };
+
+  explicit PlainStrategy(Debts debts = Debts::RepaysWithMoney) : debts_(debts) {}
   std::string answer(const Question& question, const TraderView& view) override;
 
  private:
+  Debts debts_;
   // The market table when the buy list last lacked what it would buy.
   std::vector<std::uint32_t> lackedAt_;
 };

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """A short run of the strengths' table: each strength of the computer
-traders against random answers, the plain strategy and the other strengths,
-on the first GAMES seeds. Fails when a win rate falls more than MARGIN
+traders against random answers, the plain strategy with each of its debt
+habits and the other strengths, on the first GAMES seeds. Fails when a win rate falls more than MARGIN
 points below the figure of the strengths' table in doc/computer-traders.md
 for the same match, so that a change of strategy that weakens a strength is
 caught.
@@ -18,6 +18,11 @@ import sys
 
 MARGIN = 5.0
 LEVELS = ("easy", "normal", "hard")
+BASELINES = ("random", "plain", "plain never repaying", "plain repaying at once")
+# Every cell of the table: each strength against each baseline and each other
+# strength.
+MATCHES = {(level, against) for level in LEVELS
+           for against in BASELINES + tuple(other for other in LEVELS if other != level)}
 
 
 def win_rates(text: str) -> dict:
@@ -44,9 +49,10 @@ def main() -> int:
     arguments = parser.parse_args()
 
     expected = win_rates(pathlib.Path(arguments.readme).read_text(encoding="utf-8"))
-    if len(expected) != len(LEVELS) * (len(LEVELS) + 1):
-        print(f"the strengths table of {arguments.readme} has {len(expected)} rows, not "
-              f"{len(LEVELS) * (len(LEVELS) + 1)}")
+    if set(expected) != MATCHES:
+        print(f"the strengths table of {arguments.readme} lacks "
+              f"{sorted(MATCHES - set(expected))} and has {sorted(set(expected) - MATCHES)} "
+              f"beyond its {len(MATCHES)} rows")
         return 1
     run = subprocess.run([arguments.benchmark, "--strengths", "--games", str(arguments.games)],
                          stdout=subprocess.PIPE, text=True, check=True)
@@ -58,7 +64,7 @@ def main() -> int:
         if rate is None or rate < figure - MARGIN:
             verdict = "MORE THAN %.0f POINTS BELOW" % MARGIN
             failed = True
-        print(f"{match[0]:>6} vs {match[1]:<6}  table {figure:6.2f} %  "
+        print(f"{match[0]:>6} vs {match[1]:<22}  table {figure:6.2f} %  "
               f"now {rate if rate is not None else float('nan'):6.2f} %  {verdict}")
     return 1 if failed else 0
 

@@ -1,7 +1,8 @@
 // How well the computer traders' strategy plays, measured in-process over
 // whole games of the default catalogue and settings, with the output
 // dropped. Prints Markdown tables:
-//   - each strength against two baselines and against the other strengths
+//   - each strength against the baselines (random answers, and the plain
+//     strategy with each of its debt habits) and against the other strengths
 //     in two-player games, its seat alternating with the seed (seat 1 for
 //     odd seeds, seat 2 for even);
 //   - games of 2, 3 and 4 Speculators: every one must end, with a winner or
@@ -10,8 +11,8 @@
 //   - the time one Speculator::answer call takes.
 // A game with no winner after the round cap is stopped and counts as not
 // won. Usage: trader_benchmark [--games N] [--first-seed S] [--strengths]
-// (default 10000 games per row, seeds from 1; --strengths prints the first
-// table only).
+// [--level LEVEL] (default 10000 games per row, seeds from 1; --strengths
+// prints the first table only, --level only that strength's rows of it).
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -222,8 +223,21 @@ Seat randomSeat() {
           false};
 }
 
-Seat plainSeat() {
-  return {[](std::uint32_t) { return std::make_unique<PlainStrategy>(); }, false};
+Seat plainSeat(PlainStrategy::Debts debts = PlainStrategy::Debts::RepaysWithMoney) {
+  return {[debts](std::uint32_t) { return std::make_unique<PlainStrategy>(debts); }, false};
+}
+
+// The opponents that are not Speculators, with their names in the table.
+struct Baseline {
+  std::string_view name;
+  Seat seat;
+};
+
+std::vector<Baseline> baselines() {
+  return {{"random", randomSeat()},
+          {"plain", plainSeat()},
+          {"plain never repaying", plainSeat(PlainStrategy::Debts::NeverRepays)},
+          {"plain repaying at once", plainSeat(PlainStrategy::Debts::RepaysAtOnce)}};
 }
 
 // The seeds a row plays: `games` of them from `first` on.
@@ -306,15 +320,28 @@ void selfPlay(std::uint32_t traders, SeedRange seeds, DecisionTimes& times,
 struct Run {
   SeedRange seeds;
   bool strengthsOnly = false;
+  // The strength whose rows are played; every strength's without one.
+  std::optional<rerizev::Strength> level;
 };
 
 Run parseRun(int argc, char** argv) {
   std::uint64_t games = kDefaultGames;
   std::uint64_t first = 1;
   bool strengthsOnly = false;
+  std::optional<rerizev::Strength> level;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--strengths") {
+      strengthsOnly = true;
+    } else if (arg == "--level" && i + 1 < argc) {
+      const std::string_view name = argv[++i];
+      for (const rerizev::Strength strength : kStrengths) {
+        if (strengthName(strength) == name) level = strength;
+      }
+      if (!level) {
+        std::fprintf(stderr, "trader_benchmark: --level takes easy, normal or hard\n");
+        std::exit(2);
+      }
       strengthsOnly = true;
     } else if (arg == "--games" && i + 1 < argc) {
       games = std::strtoull(argv[++i], nullptr, 10);
@@ -322,7 +349,8 @@ Run parseRun(int argc, char** argv) {
       first = std::strtoull(argv[++i], nullptr, 10);
     } else {
       std::fprintf(stderr,
-                   "usage: trader_benchmark [--games N] [--first-seed S] [--strengths]\n");
+                   "usage: trader_benchmark [--games N] [--first-seed S] [--strengths] "
+                   "[--level LEVEL]\n");
       std::exit(2);
     }
   }
@@ -338,7 +366,8 @@ Run parseRun(int argc, char** argv) {
     std::exit(2);
   }
   return {{static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(games)},
-          strengthsOnly};
+          strengthsOnly,
+          level};
 }
 
 }  // namespace
@@ -361,8 +390,10 @@ int main(int argc, char** argv) {
       "Win rate | Rounds to win (median) |\n"
       "| --- | --- | --- | ---: | ---: | ---: | ---: | ---: | ---: | ---: |\n");
   for (const rerizev::Strength strength : kStrengths) {
-    headToHead(strength, "random", randomSeat(), seeds, times, debts);
-    headToHead(strength, "plain", plainSeat(), seeds, times, debts);
+    if (run.level && strength != *run.level) continue;
+    for (const Baseline& baseline : baselines()) {
+      headToHead(strength, baseline.name, baseline.seat, seeds, times, debts);
+    }
     for (const rerizev::Strength other : kStrengths) {
       if (other != strength) {
         headToHead(strength, strengthName(other), opponentSeat(other), seeds, times, debts);

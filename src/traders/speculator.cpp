@@ -140,16 +140,31 @@ std::optional<TurnPlan> buy(const TraderView& view, const Speculator::Style& sty
   return best;
 }
 
+// True when every other player at the table has been seen waiting.
+bool amongWaiters(const TraderView& view, const Speculator::Memory& memory) {
+  for (std::uint32_t seat = 1; seat <= view.playerCount(); ++seat) {
+    if (seat == view.number()) continue;
+    const std::string_view name = view.standing(seat).name;
+    if (std::find(memory.waiters.begin(), memory.waiters.end(), name) ==
+        memory.waiters.end()) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // True when it leaves the newspaper to the others this turn: somebody has
 // just read it, so the others may read on; or the others are trading, so
 // they read it once they have nothing else to do, unless they have not for
 // a few turns. Not while the others wait too: then somebody must read it.
-bool leavesTheNewspaper(const Speculator::Memory& memory,
+bool leavesTheNewspaper(const TraderView& view, const Speculator::Memory& memory,
                         const Speculator::Style& style) {
-  if (style.patience == 0) return false;
+  const bool longWait = !style.waitsLongOnlyAmongWaiters || amongWaiters(view, memory);
+  const std::uint32_t patience = longWait ? style.patience : style.patienceOtherwise;
+  const bool outwaits = style.outwaits && longWait;
+  if (patience == 0) return false;
   if (memory.newsSinceLastTurn) return true;
-  return (!memory.othersWaiting || style.outwaits) &&
-         memory.turnsWithoutNews < style.patience;
+  return (!memory.othersWaiting || outwaits) && memory.turnsWithoutNews < patience;
 }
 
 // Whoever moves right after a newspaper is first to buy what it brought
@@ -159,7 +174,7 @@ bool leavesTheNewspaper(const Speculator::Memory& memory,
 // reading on.
 std::optional<TurnPlan> wait(const TraderView& view, const Speculator::Memory& memory,
                              const Speculator::Style& style) {
-  if (!leavesTheNewspaper(memory, style) || view.money() < kSponsorGift ||
+  if (!leavesTheNewspaper(view, memory, style) || view.money() < kSponsorGift ||
       view.debt() > 0) {
     return std::nullopt;
   }
@@ -270,20 +285,21 @@ std::vector<Speculator::OtherPlayer> othersShown(const TraderView& view) {
   return others;
 }
 
-// True when one of the other players has, since `before`, only given the
-// smallest gift, as a waiting trader does: its money is that much less and
-// nothing else of its row has changed.
-bool someoneWaited(const std::vector<Speculator::OtherPlayer>& before,
-                   const std::vector<Speculator::OtherPlayer>& now) {
+// The other players who have, since `before`, only given the smallest gift,
+// as a waiting trader does: their money is that much less and nothing else
+// of their row has changed.
+std::vector<std::string> whoWaited(const std::vector<Speculator::OtherPlayer>& before,
+                                   const std::vector<Speculator::OtherPlayer>& now) {
+  std::vector<std::string> waited;
   for (const Speculator::OtherPlayer& other : now) {
     for (const Speculator::OtherPlayer& was : before) {
       if (other.name == was.name && other.units == was.units && other.debt == was.debt &&
           std::uint64_t{other.money} + kSponsorGift == was.money) {
-        return true;
+        waited.push_back(other.name);
       }
     }
   }
-  return false;
+  return waited;
 }
 
 }  // namespace
@@ -308,17 +324,20 @@ Speculator::Style Speculator::styleOf(Strength strength) {
       // holds it until it is well up, never sponsors, never waits for the
       // others to read the newspaper, and does not cash in at the end.
       return {.sellAt = 0.7, .buyBelow = 0.5, .sponsors = false, .patience = 0,
-              .cashesIn = false, .outwaits = false};
+              .cashesIn = false, .outwaits = false, .waitsLongOnlyAmongWaiters = false,
+              .patienceOtherwise = 0};
     case Strength::Normal:
       break;
     case Strength::Hard:
       // Waits longer, and goes on waiting when the others wait too, so that
       // they read the newspaper and it moves first on what it brings.
       return {.sellAt = 0.35, .buyBelow = 0.3, .sponsors = true, .patience = 8,
-              .cashesIn = true, .outwaits = true};
+              .cashesIn = true, .outwaits = true, .waitsLongOnlyAmongWaiters = true,
+              .patienceOtherwise = 4};
   }
   return {.sellAt = 0.35, .buyBelow = 0.3, .sponsors = true, .patience = 4,
-          .cashesIn = true, .outwaits = false};
+          .cashesIn = true, .outwaits = false, .waitsLongOnlyAmongWaiters = false,
+          .patienceOtherwise = 4};
 }
 
 // The kinds it would have bought that the list shown lacks: the other
@@ -364,7 +383,14 @@ std::string Speculator::answer(const Question& question, const TraderView& view)
         memory_.newsSinceLastTurn ? 0 : memory_.turnsWithoutNews + 1;
     // And have the others waited since, as it may have?
     std::vector<OtherPlayer> others = othersShown(view);
-    memory_.othersWaiting = someoneWaited(memory_.others, others);
+    const std::vector<std::string> waited = whoWaited(memory_.others, others);
+    memory_.othersWaiting = !waited.empty();
+    for (const std::string& name : waited) {
+      if (std::find(memory_.waiters.begin(), memory_.waiters.end(), name) ==
+          memory_.waiters.end()) {
+        memory_.waiters.push_back(name);
+      }
+    }
     memory_.others = std::move(others);
   }
   // Nothing changes between the menu and the questions of the chosen

@@ -47,6 +47,15 @@ class Speculator final : public Strategy {
     bool cashesIn;
     // Whether it goes on waiting when the others wait too.
     bool outwaits;
+    // Whether it keeps `patience` and `outwaits` for a table where every
+    // other player has been seen waiting as it does (only the smallest gift
+    // in a turn), and waits as long as `patienceOtherwise` says, without
+    // outwaiting, while any other player has not: outwaiting wins against a
+    // player who waits too, but against one who reads the newspaper
+    // whenever it has nothing else to do it only makes the game longer and
+    // gives that player more price jumps to be lucky with.
+    bool waitsLongOnlyAmongWaiters;
+    std::uint32_t patienceOtherwise;
   };
 
   static Style styleOf(Strength strength);
@@ -83,6 +92,8 @@ class Speculator final : public Strategy {
     // True when, since its last turn, another player has only given the
     // smallest gift: that player is waiting too.
     bool othersWaiting = false;
+    // The names of the other players it has ever seen waiting so.
+    std::vector<std::string> waiters;
     // The kinds a buy list has lacked since the market last changed: the
     // other players hold all their units.
     std::vector<std::uint32_t> lacking;

@@ -319,6 +319,61 @@ TEST(SpeculatorStrengths, OnlyHardOutwaitsAPlayerWhoWaits) {
   }
 }
 
+// Hard waits long only at a table where every other player has been seen
+// waiting (only the smallest gift in a turn); against a player who trades
+// between its turns it leaves the newspaper exactly as long as normal. Each
+// row: the other player's move between the trader's turns (T: buys a unit,
+// W: gives the smallest gift and nothing else) and the turn in which the
+// trader reads the newspaper, with nothing to buy or sell and no newspaper
+// read by anybody meanwhile.
+TEST(SpeculatorStrengths, HardWaitsLongOnlyAmongPlayersWhoWait) {
+  struct Case {
+    Strength strength;
+    std::string others;
+    std::size_t reads;
+  };
+  const Case cases[] = {
+      {Strength::Normal, "TTTTTTTTT", 4}, {Strength::Hard, "TTTTTTTTT", 4},
+      {Strength::Normal, "WTTTTTTTT", 2}, {Strength::Hard, "WTTTTTTTT", 8},
+      {Strength::Normal, "TWTTTTTTT", 3}, {Strength::Hard, "TWTTTTTTT", 8},
+  };
+  const Position position{.name = "",
+                          .money = 50,
+                          .debt = 0,
+                          .kinds = {{"Tuoli", 5, 20, 20, 20}},
+                          .steps = {},
+                          .others = {500}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.strength));
+    SCOPED_TRACE(c.others);
+    Game game = buildPosition(position);
+    Speculator speculator(c.strength);
+    std::size_t reads = 0;
+    for (std::size_t turn = 1; turn <= c.others.size() && reads == 0; ++turn) {
+      const TraderView view(game, game.players[0]);
+      const std::string menu = speculator.answer(questionFor(Topic::Menu, view), view);
+      if (menu == "1") {
+        reads = turn;
+        break;
+      }
+      // Becomes the other's sponsor in its first turn, then waits.
+      ASSERT_EQ(menu, "6");
+      ASSERT_EQ(speculator.answer(questionFor(Topic::SponsorRecipient, view), view), "2");
+      ASSERT_EQ(speculator.answer(questionFor(Topic::SponsorAmount, view), view), "1");
+      setAccount(game.players[0], game.players[0].money() - 1, 0);
+      game.players[1].receiveSponsorship(1, 1);
+      Player& other = game.players[1];
+      if (c.others[turn - 1] == 'W') {
+        setAccount(other, other.money() - 1, 0);
+      } else {
+        setAccount(other, other.money() - 20, 0);
+        game.buyFirstMarketUnit(0, 2);
+      }
+    }
+    EXPECT_EQ(reads, c.reads);
+  }
+}
+
 // The screens show the same in both games: the market table's units and
 // prices, and the other player's row of the standings (ten units worth
 // 100 €). Only the buy list, not yet shown at the menu, differs: in one
