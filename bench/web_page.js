@@ -85,14 +85,22 @@ function serve(folder, gzip, served) {
 }
 
 // Milliseconds from navigation to the first question in the terminal's
-// rows, checked at every animation frame, in a browser speaking languages.
+// rows, checked at every animation frame from the document's start (a
+// check set up once the document has loaded would miss a question drawn
+// before it), in a browser speaking languages.
 async function firstQuestion(browser, address, throttle, languages, question) {
   const context = await browser.createBrowserContext();
   try {
     const page = await context.newPage();
-    await page.evaluateOnNewDocument((languages) => {
+    await page.evaluateOnNewDocument((languages, question) => {
       Object.defineProperty(Navigator.prototype, "languages", { get: () => languages });
-    }, languages);
+      const check = () => {
+        const rows = document.querySelector(".xterm-rows");
+        if (rows && rows.textContent.includes(question)) window.rerizevFirstQuestion = performance.now();
+        else requestAnimationFrame(check);
+      };
+      requestAnimationFrame(check);
+    }, languages, question);
     await page.setViewport(throttle ? PHONE : DESKTOP);
     const session = await page.createCDPSession();
     await session.send("Network.enable");
@@ -101,10 +109,8 @@ async function firstQuestion(browser, address, throttle, languages, question) {
       await session.send("Emulation.setCPUThrottlingRate", { rate: CPU_SLOWDOWN });
     }
     await page.goto(address, { waitUntil: "domcontentloaded", timeout: 120000 });
-    const shown = await page.waitForFunction((question) => {
-      const rows = document.querySelector(".xterm-rows");
-      return rows && rows.textContent.includes(question) ? performance.now() : false;
-    }, { polling: "raf", timeout: 120000 }, question);
+    const shown = await page.waitForFunction(() => window.rerizevFirstQuestion,
+                                             { polling: 50, timeout: 120000 });
     return await shown.jsonValue();
   } finally {
     await context.close();

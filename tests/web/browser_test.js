@@ -8,8 +8,10 @@
 // keys that edit nothing, lines typed ahead of a pause, the end of a game,
 // and a game with a computer trader, chosen beside "Uusi peli", reloaded
 // mid-game; every text index.html holds written by the page's texts module.
-// Then the page on a phone (phone_cases.js). Saves screenshots of
-// the title screen and of the phone page beside the site.
+// Then the page on a phone held upright and sideways and in a computer's
+// window (phone_cases.js). Saves screenshots of the title screen and of the
+// phone page beside the site. First of all, the page's modules import one
+// another in layers, with no circle.
 //
 // Usage: node tests/web/browser_test.js build-web/site [chromium]
 "use strict";
@@ -21,7 +23,8 @@ const {
   paste, keepWrites, written, settle, notice, savedGame, savedAnswers, rowOf, moneyOf,
   gameArguments, heldTimers, runHeld, watchedPage,
 } = require("./page_driver");
-const { phoneCases } = require("./phone_cases");
+const { phoneCases, wideCases } = require("./phone_cases");
+const fs = require("node:fs");
 const { createRequire } = require("node:module");
 
 const webRequire = createRequire(path.join(__dirname, "..", "..", "web", "package.json"));
@@ -29,7 +32,29 @@ const webRequire = createRequire(path.join(__dirname, "..", "..", "web", "packag
 const site = path.resolve(process.argv[2] || "build-web/site");
 const chromium = process.argv[3] || "/usr/bin/chromium";
 
+// The static imports among the page's modules (web/page/*.js): a module
+// that imports itself through others fails, with the circle named.
+function checkImportCircles(folder = path.join(__dirname, "..", "..", "web", "page")) {
+  const imports = new Map();
+  for (const name of fs.readdirSync(folder).filter((file) => file.endsWith(".js"))) {
+    const source = fs.readFileSync(path.join(folder, name), "utf8");
+    imports.set(name, Array.from(source.matchAll(/^\s*(?:import|export)\b[^;]*?\bfrom\s*"\.\/([\w.]+)"/gm),
+                                 (found) => found[1]));
+  }
+  assert.ok(imports.get("main.js").includes("runner.js"), "the imports were not found");
+  const done = new Set();
+  const visit = (name, trail) => {
+    const at = trail.indexOf(name);
+    assert.ok(at < 0, `an import circle: ${[...trail.slice(at), name].join(" -> ")}`);
+    if (done.has(name)) return;
+    for (const imported of imports.get(name) || []) visit(imported, [...trail, name]);
+    done.add(name);
+  };
+  for (const name of imports.keys()) visit(name, []);
+}
+
 async function main() {
+  checkImportCircles();
   const server = await serve(site);
   const address = `http://127.0.0.1:${server.address().port}/`;
   const { browser, close } = await launch(chromium, ["--window-size=1100,800"]);
@@ -47,7 +72,8 @@ async function main() {
     assert.ok(text.includes("Näpyteltyäsi luvun, paina enteriä vahvistaaksesi valintasi."));
     const size = await page.evaluate(() => [window.rerizevTerminal.cols, window.rerizevTerminal.rows]);
     assert.ok(size[0] >= 80 && size[1] >= 25, `terminal of ${size}`);
-    assert.ok(await page.evaluate(() => window.rerizevTerminal.options.screenReaderMode));
+    assert.equal(await waitFor(() => page.evaluate(() => window.rerizevTerminal.options.screenReaderMode), true),
+                 true);
     await page.screenshot({ path: path.join(site, "..", "browser-test.png") });
 
     // The keypad on demand: the switch shows it under the terminal, which
@@ -288,6 +314,7 @@ async function main() {
     console.log("desktop cases passed");
 
     await phoneCases(browser, address, site);
+    await wideCases(browser, address);
     console.log("browser test passed");
   } finally {
     await close();
@@ -497,7 +524,7 @@ async function computerTraderCases(page, errors) {
 
 // The game's texts in English, from po/en.po.
 const ENGLISH = {
-  welcome: "Welcome to Vaskelan Rerizev! The aim of the game is to be the first to",
+  welcome: "Welcome to Vaskelan Rerizev! The aim of the game is to be the first",
   name: (number) => `Enter the name of player ${number}: `,
   toContinue: "Press Enter to continue, or type Q to quit the game.",
 };
@@ -636,9 +663,9 @@ async function strengthAndLanguageCases(browser, address, errors) {
 }
 
 // The pace, on a clock the test holds: each answer of a computer trader
-// waits the pace chosen, and the screen its turn leaves waits three times
-// as long before it is cleared; a key hurries either wait and is taken for
-// nothing else. A reload replays the game without waiting once.
+// but its name waits the pace chosen, and the screen its turn leaves waits
+// three times as long before it is cleared; a key hurries either wait and
+// is taken for nothing else. A reload replays the game without waiting once.
 async function paceCases(browser, address, errors) {
   const { context, page } = await watchedPage(browser, errors);
   await page.goto(address);
@@ -652,15 +679,10 @@ async function paceCases(browser, address, errors) {
   await page.click("#confirm-yes");
   const held = async () => JSON.stringify(await heldTimers(page));
 
-  // The trader's name waits a second; a key writes it at once and is not
-  // typed into the next player's name.
-  assert.equal(await waitFor(held, "[1000]"), "[1000]");
-  assert.deepEqual((await gameArguments(page)).pop().slice(-2), ["--pace", "1000"]);
-  let text = await terminalText(page);
-  assert.ok(text.trimEnd().endsWith("Anna pelaajan 1 nimi:") && !text.includes("Onni Ostaja"), text);
-  await page.keyboard.type("x");
-  text = await waitForText(page, "Anna pelaajan 2 nimi:");
+  // The trader's name appears at once: the people register right after.
+  let text = await waitForText(page, "Anna pelaajan 2 nimi:");
   assert.ok(text.trimEnd().endsWith("Anna pelaajan 1 nimi: Onni Ostaja\nAnna pelaajan 2 nimi:"), text);
+  assert.deepEqual((await gameArguments(page)).pop().slice(-2), ["--pace", "1000"]);
   assert.equal(await held(), "[]");
   await paste(page, "Aino\n\ne\ne\n");
   await waitForText(page, "lopettaaksesi pelin.");

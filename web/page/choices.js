@@ -6,7 +6,7 @@
 // keys back to the terminal, so that an answer typed next does not go to
 // the list; from the keyboard the focus stays where the keys put it.
 
-import { term } from "./layout.js";
+import { focusTerminal } from "./layout.js";
 import { storage } from "./record.js";
 import { useLanguage } from "./texts.js";
 
@@ -46,7 +46,7 @@ function setUpChoice(choice, key, fallback, changed) {
       // storage refused: the choice holds for this visit only
     }
     if (changed) changed(choice.value);
-    if (choiceByMouse) term.focus();
+    if (choiceByMouse) focusTerminal();
   });
 }
 

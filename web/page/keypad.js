@@ -6,7 +6,6 @@
 // letters (yes, no and quit), which follow the game's language.
 
 import { layOut, touchScreen } from "./layout.js";
-import { typed } from "./typing.js";
 
 const keypad = document.getElementById("keypad");
 const keypadSwitch = document.getElementById("keypad-switch");
@@ -28,8 +27,9 @@ function showKeypad(shown) {
   layOut();
 }
 
-// Shown at first on a touch screen only.
-export function setUpKeypad() {
+// Shown at first on a touch screen only, before the terminal is laid out
+// in the room it leaves. What a button types goes to type.
+export function setUpKeypad(type) {
   for (const event of ["pointerdown", "mousedown"]) {
     keypad.addEventListener(event, (pressed) => {
       if (pressed.target.closest("button")) pressed.preventDefault();
@@ -38,7 +38,7 @@ export function setUpKeypad() {
   keypad.addEventListener("click", (event) => {
     const button = event.target.closest("button");
     if (!button) return;
-    typed(KEYPAD_DATA.get(button) || button.textContent);
+    type(KEYPAD_DATA.get(button) || button.textContent);
   });
   keypadSwitch.addEventListener("click", () => showKeypad(keypad.hidden));
   showKeypad(touchScreen.matches);

@@ -16,20 +16,30 @@
 // classic script, as strict as they are.
 "use strict";
 
-import { term } from "./layout.js";
+import { openTerminal, focusTerminal, say, terminalBox } from "./layout.js";
+import { texts } from "./texts.js";
 import { loadRecord, dropRecord, tabId, watchOtherTabs } from "./record.js";
 import { current, startGame, startNewGame, resumeFailed } from "./runner.js";
-import { setUpTyping } from "./typing.js";
+import { typed, setUpTyping } from "./typing.js";
 import { setUpKeypad } from "./keypad.js";
 import { setUpChoices } from "./choices.js";
 import { openShared, leaveShared, setUpSharing, linkedRoom } from "./shared.js";
 
+const header = document.querySelector("header");
+const menuButton = document.getElementById("menu");
 const confirmBar = document.getElementById("confirm");
 
 watchOtherTabs(() => current);
-setUpTyping();
-setUpKeypad();
 setUpChoices();
+setUpKeypad(typed);
+
+// On a touch screen the header is one row: whose turn it is, and a button
+// that opens the rest. A tap on the terminal closes it again.
+function showMenu(shown) {
+  header.classList.toggle("open", shown);
+  menuButton.setAttribute("aria-expanded", String(shown));
+}
+menuButton.addEventListener("click", () => showMenu(!header.classList.contains("open")));
 
 // "Uusi peli": at once after a game has ended, after a confirmation while
 // one is unfinished.
@@ -37,7 +47,7 @@ setUpChoices();
 function showConfirm(shown) {
   confirmBar.hidden = !shown;
   if (shown) document.getElementById("confirm-no").focus();
-  else term.focus();
+  else focusTerminal();
 }
 
 document.getElementById("new-game").addEventListener("click", () => {
@@ -45,11 +55,13 @@ document.getElementById("new-game").addEventListener("click", () => {
     showConfirm(true);
   } else {
     startNewGame();
-    term.focus();
+    showMenu(false);
+    focusTerminal();
   }
 });
 document.getElementById("confirm-yes").addEventListener("click", () => {
   showConfirm(false);
+  showMenu(false);
   if (current && current.shared) {
     leaveShared();
   } else {
@@ -59,19 +71,37 @@ document.getElementById("confirm-yes").addEventListener("click", () => {
 });
 document.getElementById("confirm-no").addEventListener("click", () => showConfirm(false));
 
-setUpSharing();
-
-// Opening the page: a shared game's room joined, the saved game going on,
-// or a new game.
+// Opening the page: the saved game going on, or a new game, started at
+// once, while the terminal's script is still on its way; a shared game's
+// room is joined once the terminal is open.
 const room = linkedRoom();
-const saved = loadRecord();
-if (room) {
-  openShared(room, null);
-} else if (saved.record) {
-  saved.record.tab = tabId;
-  startGame(saved.record, true);
-} else if (saved.damaged) {
-  resumeFailed();
-} else {
-  startNewGame();
+if (!room) {
+  const saved = loadRecord();
+  if (saved.record) {
+    saved.record.tab = tabId;
+    startGame(saved.record, true);
+  } else if (saved.damaged) {
+    resumeFailed();
+  } else {
+    startNewGame();
+  }
 }
+
+// The terminal's scripts load beside this one, in either order: the
+// terminal opens once both have run.
+let opened = false;
+function openWhenReady() {
+  if (opened || typeof Terminal === "undefined" || typeof FitAddon === "undefined") return;
+  opened = true;
+  openTerminal();
+  terminalBox.addEventListener("pointerup", () => showMenu(false));
+  setUpTyping(() => current);
+  setUpSharing();
+  if (room) openShared(room, null);
+}
+for (const script of document.querySelectorAll("script[async]")) script.addEventListener("load", openWhenReady);
+window.addEventListener("load", () => {
+  openWhenReady();
+  if (!opened) say(texts.noGame);
+});
+openWhenReady();

@@ -5,17 +5,22 @@
 // screen it has reached is drawn. A game no longer current waits forever
 // and is collected with its page. The game comes from rerizev.js in
 // Finnish and from rerizev-CODE.js in another language, each added to the
-// page the first time a game in its language starts.
+// page the first time a game in its language starts. The game lays its
+// screens out for the terminal's columns, asked at every clearing. The
+// header names the player whose turn it is, from the questions the game
+// reports, so that it stays in sight however tall the screen.
 
-import { term, terminalBox, say } from "./layout.js";
+import { terminalBox, say, write, resetTerminal, terminalColumns } from "./layout.js";
 import { texts } from "./texts.js";
 import { RECORD_FORMAT, tabId, newSeed, saveRecord, dropRecord } from "./record.js";
 import { chosenComputers, chosenStrength, chosenPace, chosenLanguage } from "./choices.js";
 import { showLetters } from "./keypad.js";
 
 const CLEAR = "\x1b[H\x1b[2J\x1b[3J";
+const PLAYER_NAME = 0;  // the topic of the question for a player's name
 const encoder = new TextEncoder();
 const newGameButton = document.getElementById("new-game");
+const nowPlaying = document.getElementById("now-playing");
 
 // The game on the screen, null before the first.
 export let current = null;
@@ -29,6 +34,8 @@ function gameFile(language) {
   if (!gameFiles[language]) {
     gameFiles[language] = new Promise((resolve, reject) => {
       const script = document.createElement("script");
+      // As urgent as the terminal's scripts, which load beside it.
+      script.fetchPriority = "high";
       const finnish = language === "fi";
       script.src = finnish ? "rerizev.js" : `rerizev-${language}.js`;
       const before = window.createRerizev;
@@ -78,9 +85,12 @@ export function startGame(record, replaying, shared) {
     handing: null,    // the rest of a line being handed over in pieces
     waiter: null,     // the game's wait for a line or a key, when it waits
     lingering: null,  // ends the wait over a computer's answer, while there is one
+    names: [],        // the players' names, in the order they registered
+    turnOf: -1,       // the number of the player whose turn it is, -1 for none
   };
   current = game;
-  term.reset();
+  resetTerminal();
+  showNowPlaying(game);
   const language = record.language || "fi";
   terminalBox.lang = language;
   saveRecord(game, true);
@@ -88,12 +98,21 @@ export function startGame(record, replaying, shared) {
   const question = (topic, kind, minimum, maximum, turnOf, letters) => {
     if (game !== current) return;
     showLetters(letters);
+    game.turnOf = turnOf;
+    showNowPlaying(game);
     if (shared) shared.asking(game, topic, kind, minimum, maximum, turnOf);
   };
-  const listening = shared ? { answered: (...answered) => shared.answered(game, ...answered) } : {};
+  // The game reports every name it registers, the computer traders' too:
+  // the k-th is player k's.
+  const answered = (topic, kind, minimum, maximum, turnOf, line) => {
+    if (game !== current) return;
+    if (topic === PLAYER_NAME) game.names.push(line);
+    if (shared) shared.answered(game, topic, kind, minimum, maximum, turnOf, line);
+  };
   gameFile(language).then((createRerizev) => createRerizev({
-    ...listening,
     question,
+    answered,
+    columns: terminalColumns,
     arguments: gameArguments(record),
     readInput: (capacity) => readInput(game, capacity),
     waitForKey: () => waitForKey(game),
@@ -123,9 +142,17 @@ export function startNewGame() {
 
 const forever = new Promise(() => {});
 
+// The player whose turn it is, in the header (written only when it
+// changes: a saved game replayed asks thousands of questions at once).
+function showNowPlaying(game) {
+  const number = game.over ? -1 : game.turnOf;
+  const text = number > 0 ? texts.turnOf(game.names[number - 1] || `${number}.`) : "";
+  if (nowPlaying.textContent !== text) nowPlaying.textContent = text;
+}
+
 export function endReplay(game) {
   game.replay = null;
-  term.write(game.replayed + game.decoder.decode());
+  write(game.replayed + game.decoder.decode());
   game.replayed = "";
 }
 
@@ -233,7 +260,7 @@ function linger(game, milliseconds) {
 function writeOutput(game, bytes) {
   if (game !== current) return;
   if (!game.replay) {
-    term.write(bytes);
+    write(bytes);
     return;
   }
   game.replayed += game.decoder.decode(bytes, { stream: true });
@@ -253,6 +280,7 @@ function endGame(game, message) {
   }
   if (game.replay) endReplay(game);
   game.over = true;
+  showNowPlaying(game);
   if (game.shared) game.shared.showTurn();
   if (game.owner) dropRecord();
   say(message);

@@ -30,6 +30,7 @@ const FINNISH = {
   ownPlayers: (names) => `Pelaat: ${names.join(", ")}`,
   seatElsewhere: (name) => `${name} (toisella laitteella)`,
   // In index.html.
+  menu: "Valikko",
   newGame: "Uusi peli",
   computers: "Tietokonepelaajia",
   computersHint: "Seuraavaan uuteen peliin; nykyinen peli jatkuu ennallaan.",
@@ -76,6 +77,7 @@ const ENGLISH = {
   host: "The host",
   ownPlayers: (names) => `You play: ${names.join(", ")}`,
   seatElsewhere: (name) => `${name} (on another device)`,
+  menu: "Menu",
   newGame: "New game",
   computers: "Computer players",
   computersHint: "For the next new game; the current game goes on as it is.",
@@ -112,6 +114,7 @@ export let texts = FINNISH;
 // element's content).
 const STATIC_TEXTS = [
   ["#new-game", "newGame"],
+  ["#menu", "menu"],
   ["label[for=computers]", "computers"],
   ["#computers", "computersHint", "title"],
   ["label[for=strength]", "strength"],

@@ -5,8 +5,10 @@
 // the game can show it. Keys, an on-screen keyboard, dictation, an input
 // method, pasting and dropping all arrive here, each character once.
 
-import { term, terminalBox } from "./layout.js";
-import { current } from "./runner.js";
+import { term, terminalBox, write } from "./layout.js";
+
+// The game that takes what is typed, as setUpTyping was told to find it.
+let currentGame = () => null;
 
 const ESCAPE_SEQUENCE = /\x1b(?:\[[0-?]*[ -/]*[@-~]|O.|.)?/gs;
 
@@ -17,15 +19,15 @@ export function editLine(game, data) {
     if (character === "\r" || (character === "\n" && !afterReturn)) {
       game.lines.push(game.editing);
       game.editing = "";
-      term.write("\r\n");
+      write("\r\n");
     } else if (character === "\x7f" || character === "\b") {
       if (game.editing) {
         game.editing = Array.from(game.editing).slice(0, -1).join("");
-        term.write("\b \b");
+        write("\b \b");
       }
     } else if (character >= " " && !(character >= "\x7f" && character <= "\x9f")) {
       game.editing += character;
-      term.write(character);
+      write(character);
     }
   }
 }
@@ -34,8 +36,8 @@ export function editLine(game, data) {
 // and so does the wait over a computer trader's answer, which takes the
 // key for nothing else.
 export function typed(data) {
-  const game = current;
-  if (!game || game.over || game.frozen || game.replay) return;
+  const game = currentGame();
+  if (!game || game.over || game.frozen || game.replay || !term) return;
   term.scrollToBottom();
   if (game.lingering) {
     game.lingering();
@@ -58,7 +60,9 @@ export function typed(data) {
   }
 }
 
-export function setUpTyping() {
+// Once the terminal is open; current() gives the game on the screen.
+export function setUpTyping(current) {
+  currentGame = current;
   // The terminal turns the keys that are no text (arrows, function keys,
   // Tab, Escape, Ctrl with a letter) into its data. The page takes Enter
   // and Backspace itself; keys that give text are left to the browser,
