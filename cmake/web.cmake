@@ -120,6 +120,15 @@ add_custom_command(
   DEPENDS ${page_modules}
   COMMENT "Bundling the page's modules")
 list(APPEND site_files ${site}/page.js)
+# The header's labels in the visitor's language before the first paint: a
+# classic script of its own that the page's head runs, minified.
+add_custom_command(
+  OUTPUT ${site}/labels.js
+  COMMAND ${RERIZEV_NODE} ${RERIZEV_ESBUILD} ${RERIZEV_WEB_DIR}/page/labels.js --minify
+          --target=es2020 --log-level=warning --outfile=${site}/labels.js
+  DEPENDS ${RERIZEV_WEB_DIR}/page/labels.js
+  COMMENT "Minifying the header's labels")
+list(APPEND site_files ${site}/labels.js)
 add_custom_command(
   OUTPUT ${site_zip}
   COMMAND ${CMAKE_COMMAND} -E tar cf ${site_zip} --format=zip site

@@ -79,4 +79,4 @@ async function main() {
   process.on("SIGTERM", stop);
 }
 
-main();
+main().catch((error) => fail(error.message, 1));

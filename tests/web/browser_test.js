@@ -25,9 +25,7 @@ const {
 } = require("./page_driver");
 const { phoneCases, wideCases } = require("./phone_cases");
 const fs = require("node:fs");
-const { createRequire } = require("node:module");
 
-const webRequire = createRequire(path.join(__dirname, "..", "..", "web", "package.json"));
 
 const site = path.resolve(process.argv[2] || "build-web/site");
 const chromium = process.argv[3] || "/usr/bin/chromium";
@@ -308,6 +306,8 @@ async function main() {
 
     await computerTraderCases(taker, errors);
     await strengthAndLanguageCases(browser, address, errors);
+    await firstPaintCases(browser, address, errors);
+    await seatStrengthCases(browser, address, errors);
     await paceCases(browser, address, errors);
 
     assert.deepEqual(errors, []);
@@ -328,22 +328,16 @@ async function main() {
 // saved game holds the number and the person's answers only, so a reload
 // continues the same game with the same trader, exactly as it went on
 // without the reload. A saved game from before the traders has none.
-// The page's texts module can write every text index.html holds: its
-// Finnish table writes index.html's own texts back unchanged, and a table
-// whose every text is its own name in guillemets leaves no text of the
+// labels.js can write every text index.html holds: its Finnish table
+// writes index.html's own texts back unchanged, and a table whose every
+// text is its own key in guillemets leaves no text of the
 // header or the keypad unwritten but the digits, the pace's milliseconds,
 // each language's own name and the game's answer letters.
 async function staticTextCases(page) {
-  const bundle = webRequire("esbuild").buildSync({
-    entryPoints: [path.join(__dirname, "..", "..", "web", "page", "texts.js")],
-    bundle: true, format: "iife", globalName: "pageTexts", write: false,
-  });
-  await page.addScriptTag({ content: bundle.outputFiles[0].text });
   const writtenTexts = (marked) => page.evaluate((marked) => {
-    const { texts, writeStaticTexts } = window.pageTexts;
-    const table = marked ? Object.fromEntries(Object.entries(texts).map(([name, text]) =>
-      [name, typeof text === "string" ? `«${name}»` : text])) : texts;
-    writeStaticTexts(document, table);
+    const { tables, write } = window.rerizevLabels;
+    tables.marked = Object.fromEntries(Object.keys(tables.en).map((key) => [key, `«${key}»`]));
+    write(marked ? "marked" : "fi");
     const parts = [document.querySelector("header"), document.getElementById("keypad")];
     const shown = [document.documentElement.lang, document.getElementById("terminal").getAttribute("aria-label")];
     for (const part of parts) {
@@ -363,7 +357,7 @@ async function staticTextCases(page) {
   const before = await page.evaluate(() => document.querySelector("header").outerHTML +
     document.getElementById("keypad").outerHTML);
   const marked = await writtenTexts(true);
-  const unwritten = marked.shown.filter((text) => !/^(«\w+»|\d|\d+ ms)$/.test(text));
+  const unwritten = marked.shown.filter((text) => !/^(«.+»|marked|\d|\d+ ms)$/.test(text));
   assert.deepEqual(unwritten, ["suomi", "English", "K", "E", "L"]);
   const finnish = await writtenTexts(false);
   assert.equal(finnish.html, before);
@@ -552,7 +546,7 @@ async function strengthAndLanguageCases(browser, address, errors) {
   await page.goto(address);
   let text = await waitForText(page, ENGLISH.name(1));
   assert.ok(text.includes(ENGLISH.welcome), text);
-  assert.deepEqual(await headerTexts(page), ["en", "New game", "Level", "easy normal hard", "en"]);
+  assert.deepEqual(await headerTexts(page), ["en", "New game", "Skill", "easy normal hard", "en"]);
   assert.equal(await waitFor(() => keypadLetters(page), "YNQ"), "YNQ");
   let saved = JSON.parse(await savedGame(page));
   assert.deepEqual([saved.strength, saved.language], ["normal", "en"]);
@@ -569,7 +563,7 @@ async function strengthAndLanguageCases(browser, address, errors) {
   // The strength: a list named for what it holds, normal at first; by
   // mouse the keys go back to the terminal, by keyboard the focus stays.
   const list = await page.accessibility.snapshot({ root: await page.$("#strength") });
-  assert.deepEqual([list.role, list.name, list.value], ["combobox", "Level", "normal"]);
+  assert.deepEqual([list.role, list.name, list.value], ["combobox", "Skill", "normal"]);
   assert.deepEqual(list.children.map((option) => option.name), ["easy", "normal", "hard"]);
   await page.click("#strength");
   await page.keyboard.press("ArrowDown");
@@ -621,7 +615,7 @@ async function strengthAndLanguageCases(browser, address, errors) {
   await page.focus("#language");
   await page.keyboard.press("ArrowDown");
   assert.deepEqual(await choiceOnPage("language"), ["language", "en", "en"]);
-  assert.deepEqual(await headerTexts(page), ["en", "New game", "Level", "easy normal hard", "fi"]);
+  assert.deepEqual(await headerTexts(page), ["en", "New game", "Skill", "easy normal hard", "fi"]);
 
   // A game saved before the strengths and languages: Finnish and normal,
   // given neither option; a record naming one the page does not know
@@ -635,12 +629,13 @@ async function strengthAndLanguageCases(browser, address, errors) {
   saved = JSON.parse(await savedGame(page));
   assert.deepEqual([saved.strength, saved.language], [undefined, undefined]);
   assert.equal(await keypadLetters(page), "KEL");
-  for (const odd of [{ strength: "expert" }, { language: "sv" }, { language: 1 }]) {
+  for (const odd of [{ strength: "expert" }, { language: "sv" }, { language: 1 },
+                     { computers: 1, strength: "easy,hard" }, { strength: "easy,,hard" }]) {
     await page.evaluate((record) => localStorage.setItem("rerizev.savedGame", record),
                         JSON.stringify({ format: 1, seed: 7, answers: [], tab: "x", ...odd }));
     await page.reload();
     await waitForText(page, ENGLISH.name(1));
-    assert.equal(await notice(page), "The saved game could not be continued, so a new game has begun.");
+    assert.equal(await notice(page), "The saved game could not be resumed, so a new game has started.");
   }
 
   // The English game's file out of reach: the saved English game stays as
@@ -651,7 +646,7 @@ async function strengthAndLanguageCases(browser, address, errors) {
   const block = (request) => (request.url().endsWith("/rerizev-en.js") ? request.abort() : request.continue());
   page.on("request", block);
   await page.reload();
-  const noGame = "The game could not be loaded. Reload the page to go on with it.";
+  const noGame = "The game could not be loaded. Reload the page to carry on.";
   assert.equal(await waitFor(() => notice(page), noGame), noGame);
   assert.deepEqual(JSON.parse(await savedGame(page)).answers, ["Ann"]);
   page.off("request", block);
@@ -659,6 +654,116 @@ async function strengthAndLanguageCases(browser, address, errors) {
   await page.reload();
   text = await waitForText(page, ENGLISH.name(2));
   assert.ok(text.includes(`${ENGLISH.name(1)}Ann`), text);
+  await context.close();
+}
+
+// The page in the visitor's language from its first paint: the language
+// chosen before, else the first of the browser's that the page has, else
+// English; the header's labels and lang are right in the first frame that
+// shows the header, written before page.js (held back here) has run. With
+// page.js: the switch says at once, in the new language, that the game in
+// progress keeps its own; "Play together" on this static server says the
+// game's server is needed and how to run it, and shares nothing; with
+// ?server= the page does not ask and goes on to that server.
+async function firstPaintCases(browser, address, errors) {
+  const cases = [
+    [["sv-SE", "sv", "fi"], null, ["fi", "Uusi peli", "Taso", "Näppäimet"]],
+    [["de", "en-US"], null, ["en", "New game", "Skill", "Keypad"]],
+    [["fil", "de"], null, ["en", "New game", "Skill", "Keypad"]],
+    [["en-GB", "fi"], "fi", ["fi", "Uusi peli", "Taso", "Näppäimet"]],
+    [["fi"], "en", ["en", "New game", "Skill", "Keypad"]],
+  ];
+  for (const [languages, chosen, expected] of cases) {
+    const { context, page } = await watchedPage(browser, errors);
+    await page.evaluateOnNewDocument((languages, chosen) => {
+      Object.defineProperty(Navigator.prototype, "languages", { get: () => languages });
+      if (chosen) localStorage.setItem("rerizev.language", chosen);
+      const look = () => {
+        const button = document.getElementById("keypad-switch");
+        if (!button) {
+          requestAnimationFrame(look);
+          return;
+        }
+        window.firstFrame = [document.documentElement.lang, document.getElementById("new-game").textContent,
+          document.querySelector("label[for=strength]").textContent, button.textContent];
+      };
+      requestAnimationFrame(look);
+    }, languages, chosen);
+    await page.setRequestInterception(true);
+    page.on("request", (request) => (request.url().endsWith("/page.js") ? request.abort() : request.continue()));
+    await page.goto(address);
+    assert.deepEqual(await waitFor(() => page.evaluate(() => window.firstFrame), expected), expected,
+                     `first frame for ${languages}`);
+    await context.close();
+  }
+
+  const { context, page } = await watchedPage(browser, errors);
+  await page.evaluateOnNewDocument(() => {
+    Object.defineProperty(Navigator.prototype, "languages", { get: () => ["de", "en-US"] });
+  });
+  await page.goto(address);
+  await waitForText(page, ENGLISH.name(1));
+  const shownNotice = () => page.evaluate(() => {
+    const notice = document.getElementById("notice");
+    return notice.checkVisibility() ? notice.textContent : "";
+  });
+  await page.select("#language", "fi");
+  assert.equal(await shownNotice(), "Käynnissä oleva peli jatkuu omalla kielellään.");
+  await page.select("#language", "en");
+  assert.equal(await shownNotice(), "");
+  await page.select("#language", "fi");
+  await page.select("#language", "en");
+  const noServer = "Playing together needs the game's server: run node web/serve.js and open its address.";
+  await page.click("#share");
+  assert.equal(await waitFor(shownNotice, noServer), noServer);
+  assert.deepEqual(await page.evaluate(() => [document.getElementById("shared").hidden, location.hash]), [true, ""]);
+  await page.goto(`${address}?server=ws://127.0.0.1:9`);
+  await waitForText(page, ENGLISH.name(1));
+  await page.click("#share");
+  const waiting = await waitFor(() => page.evaluate(() => /^#[0-9a-f]{32}$/.test(location.hash)), true);
+  assert.equal(waiting, true);
+  assert.notEqual(await shownNotice(), noServer);
+  await context.close();
+}
+
+// A strength for each computer trader: with two or more, one list each,
+// the first named by the label and the others by its text and number; the
+// choices are kept, the new game takes them as one list (the same for all:
+// one strength) in its record and arguments, a reload goes on with them,
+// and a saved list of another length than the traders cannot be continued.
+async function seatStrengthCases(browser, address, errors) {
+  const { context, page } = await watchedPage(browser, errors);
+  await page.goto(address);
+  await waitForText(page, "Anna pelaajan 1 nimi: ");
+  const lists = () => page.$$eval("#strengths select", (all) => all.filter((list) => !list.hidden)
+    .map((list) => [list.getAttribute("aria-label"), list.value]));
+  assert.deepEqual(await lists(), [[null, "normal"]]);
+  await page.select("#pace", "0");
+  await page.select("#computers", "2");
+  assert.deepEqual(await lists(), [[null, "normal"], ["Taso 2", "normal"]]);
+  await page.select("#strength", "easy");
+  await page.select("#strengths select:nth-of-type(2)", "hard");
+  assert.equal(await page.evaluate(() => localStorage.getItem("rerizev.strength")), "easy,hard");
+  await page.click("#new-game");
+  await page.click("#confirm-yes");
+  await waitForText(page, "Anna pelaajan 3 nimi: ");
+  assert.equal(JSON.parse(await savedGame(page)).strength, "easy,hard");
+  const args = (await gameArguments(page)).pop();
+  assert.deepEqual(args.slice(1, 5), ["--computers", "2", "--strength", "easy,hard"]);
+  await page.reload();
+  await waitForText(page, "Anna pelaajan 3 nimi: ");
+  assert.deepEqual(await lists(), [[null, "easy"], ["Taso 2", "hard"]]);
+  assert.deepEqual((await gameArguments(page)).pop(), args);
+  // Three traders: the third list starts at normal; all the same is one strength.
+  await page.select("#computers", "3");
+  assert.deepEqual((await lists())[2], ["Taso 3", "normal"]);
+  await page.select("#strengths select:nth-of-type(2)", "easy");
+  await page.select("#strengths select:nth-of-type(3)", "easy");
+  assert.deepEqual(await lists(), [[null, "easy"], ["Taso 2", "easy"], ["Taso 3", "easy"]]);
+  await page.click("#new-game");
+  await page.click("#confirm-yes");
+  await waitForText(page, "Anna pelaajan 4 nimi: ");
+  assert.deepEqual((await gameArguments(page)).pop().slice(1, 5), ["--computers", "3", "--strength", "easy"]);
   await context.close();
 }
 

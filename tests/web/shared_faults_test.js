@@ -1,24 +1,31 @@
 #!/usr/bin/env node
 // What could break a shared game, tried on open pages and on pages that
-// replay the record (a reloaded page, a new device), in a real, headless
-// Chromium. The site comes from one web/serve.js and the records from
-// another (?server=), so that the record server can go away while the site
-// stays; the host reaches the record server through a relay this test can
-// cut, to be offline while the others go on.
+// replay the log (a reloaded page, a new device), in a real, headless
+// Chromium. The site comes from one web/serve.js and the games from another
+// (?server=, that server allowing the site's origin), so that the games'
+// server can go away while the site stays; the host reaches the games'
+// server through a relay this test can cut, to be offline while the others
+// go on, or hold, so that what the host sends waits unread; a page that
+// joins late has a relay of its own.
 //
 // One game, a computer trader and two people (the host's Aino, another
-// page's Eino). Entries that count for nothing are passed over on every
-// page with one line of notice and leave the screen as it was: a line
-// holding a carriage return or a line feed, a key where a line is asked, a
-// line at a pause, an answer from a page that holds another person, an
-// answer given by a page that held no seat then (even once that page has
-// taken the seat: a reloaded page and a new device agree). A claim of the
-// computer trader's number changes nobody's turn. An answer given offline
-// at the place another answer took meanwhile is passed over, whichever of
-// the two the record orders first; a page that reloads while the record
-// server is away keeps the game and its answers reach the server once it
-// is back; a page that opens the link then says it is offline. The record
-// server refuses an overwritten setup, a deletion and an insertion, and
+// page's Eino). Entries that count for nothing, each sent by a client of
+// the server's protocol with a page's own id and secret, are passed over
+// on every page with one line of notice and leave the screen as it was: a
+// line holding a carriage return or a line feed, a key where a line is
+// asked, a line at a pause, an answer on the table's question from a page
+// other than the host's, an answer from a page that holds another person,
+// an answer given by a page that held no seat then (even once that page
+// has taken the seat: a reloaded page and a new device agree). A claim of
+// the computer trader's number changes nobody's turn; a claim sent for a
+// place another entry took is stored at the end. An answer given
+// offline at the place another entry took meanwhile is passed over with
+// the notice, and so are the answers given after it while the first waited
+// unstored, none of them reaching the log; the page keeps one connection.
+// A page that reloads while the games' server is away keeps the game and
+// its answers reach the server once it is back; a page that opens the
+// link then says it is offline. A setup proposed again, by the host or
+// another page, changes nothing, nor does an answer before the end, and
 // later pages still play the first game. A page that catches up draws the
 // screen it reaches once, not every screen on the way.
 //
@@ -28,21 +35,22 @@
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const net = require("node:net");
-const os = require("node:os");
 const path = require("node:path");
 const {
   TIMEOUT, launch, pause, terminalText, visible, waitForText, answer, paste, notice, unpaced,
 } = require("./page_driver");
+const { temporaryFolder, startServe, stop } = require("./servers");
+const { logClient } = require("./log_client");
 const {
-  PAUSE, UNFIT, OFFLINE, startServer, stopServer, recordClient, closeRecord, turnShown, connection,
-  ownPlayers, takeSeat, sameScreen, ownerOf, answerFor, give,
-} = require("./shared_test");
+  PAUSE, OFFLINE, UNFIT, WAITING, SERVER_OPTIONS, watchSockets, openSockets, identityOf, follow,
+  turnShown, connection, ownPlayers, takeSeat, sameScreen, ownerOf, answerFor, give,
+} = require("./shared_pages");
 
+const site = path.resolve(process.argv[2] || "build-web/site");
 const chromium = process.argv[3] || "/usr/bin/chromium";
-const WAITING = "Haetaan yhteistä peliä palvelimelta...";
 const COMPUTER = "Onni Ostaja";
 const CLEAR = "\x1b[2J";
-// Reconnecting waits out the provider's growing delays.
+// Reconnecting waits out the page's growing delays.
 const RECONNECT = 40000;
 const trace = (...what) => {
   if (process.env.TRACE) console.log(...what);
@@ -58,12 +66,14 @@ async function waitLong(probe, wanted, milliseconds) {
   return value;
 }
 
-// A relay from a port of its own to the record server: cut() drops its
-// connections and holds new ones unanswered; mend() lets them through.
+// A relay from a port of its own to the games' server: cut() drops its
+// connections and holds new ones unanswered, mend() lets them through;
+// hold() keeps what the pages send from the server, release() passes it on.
 function relay(target) {
   const links = new Set();
   let held = [];
   let open = true;
+  let holding = null;
   const join = (client) => {
     const upstream = net.connect(target, "127.0.0.1");
     const end = () => {
@@ -74,7 +84,10 @@ function relay(target) {
     links.add(client);
     client.on("error", end).on("close", end);
     upstream.on("error", end).on("close", end);
-    client.pipe(upstream);
+    client.on("data", (bytes) => {
+      if (holding) holding.push([upstream, bytes]);
+      else upstream.write(bytes);
+    });
     upstream.pipe(client);
   };
   const server = net.createServer((client) => {
@@ -95,6 +108,14 @@ function relay(target) {
       for (const client of held) if (!client.destroyed) join(client);
       held = [];
     },
+    hold() {
+      holding = holding || [];
+    },
+    release() {
+      const waiting = holding || [];
+      holding = null;
+      for (const [upstream, bytes] of waiting) if (!upstream.destroyed) upstream.write(bytes);
+    },
     close() {
       for (const client of [...links, ...held]) client.destroy();
       server.close();
@@ -103,8 +124,9 @@ function relay(target) {
 }
 
 // Everything the page's terminal is given to write, from the page's start
-// (a screen drawn is one clearing), and how each of its record connections
-// closed (code, reason, milliseconds open), shown when the test fails.
+// (a screen drawn is one clearing), and how each of its connections to the
+// games' server closed (code, reason, milliseconds open), shown when the
+// test fails.
 function keepEveryWrite(page) {
   return page.evaluateOnNewDocument(() => {
     const decoder = new TextDecoder();
@@ -137,33 +159,20 @@ function keepEveryWrite(page) {
 const screensDrawn = async (page) =>
   (await page.evaluate(() => window.rerizevWrites)).split(CLEAR).length - 1;
 
-const pageId = (page, room) =>
-  page.evaluate((name) => sessionStorage.getItem(`rerizev.sharedPage.${name}`), room);
 const clearNotices = (pages) =>
   Promise.all(pages.map((page) => page.$eval("#notice", (element) => { element.textContent = ""; })));
 
-// The record client that wrote each entry of the log, by the page it names:
-// the newest answer's.
-function clientOfLastAnswer(record, page) {
-  let client = null;
-  for (let item = record.log._start; item; item = item.right) {
-    if (item.deleted) continue;
-    for (const entry of item.content.getContent()) {
-      if (entry && "a" in entry && entry.p === page) client = item.id.client;
-    }
-  }
-  assert.notEqual(client, null, "no answer of the page in the record");
-  return client;
-}
-
 async function main() {
-  const siteData = fs.mkdtempSync(path.join(os.tmpdir(), "rerizev-site-"));
-  const recordData = fs.mkdtempSync(path.join(os.tmpdir(), "rerizev-records-"));
-  const siteServer = await startServer(0, siteData);
-  let records = await startServer(0, recordData);
-  const way = await relay(records.port);
-  const recordAddress = `ws://127.0.0.1:${records.port}`;
-  const direct = `${siteServer.address}?server=${recordAddress}`;
+  const siteData = temporaryFolder("site");
+  const gameData = temporaryFolder("games");
+  const siteServer = await startServe(site, { data: siteData, ...SERVER_OPTIONS });
+  // The games' server takes pages of the site's origin, which is not its own.
+  const gameOptions = { data: gameData, ...SERVER_OPTIONS, "allow-origin": siteServer.address.slice(0, -1) };
+  let games = await startServe(site, gameOptions);
+  const way = await relay(games.port);
+  const lateWay = await relay(games.port);
+  const gameAddress = `ws://127.0.0.1:${games.port}`;
+  const linkFor = (room) => `${siteServer.address}?server=${gameAddress}#${room}`;
   const { browser, close } = await launch(chromium, ["--window-size=1100,800"]);
   const errors = [];
   const opened = [];
@@ -172,6 +181,7 @@ async function main() {
     const page = await context.newPage();
     await page.setViewport({ width: 1100, height: 800 });
     await keepEveryWrite(page);
+    await watchSockets(page);
     await unpaced(page);
     page.on("pageerror", (error) => errors.push(String(error)));
     await page.goto(url);
@@ -179,12 +189,13 @@ async function main() {
     return page;
   };
   const clients = [];
-  const client = async (clientID) => {
-    const made = await recordClient(recordAddress, room, clientID);
+  let room = null;
+  // A client of the game's log, with a page's identity or one of its own.
+  const client = async (identity) => {
+    const made = await follow(gameAddress, room, identity);
     clients.push(made);
     return made;
   };
-  let room = null;
   try {
     // The host, through the relay: one computer trader, Aino and Eino, the
     // catalogue and settings as they are.
@@ -201,10 +212,10 @@ async function main() {
     assert.match(await waitLong(async () => ((await link()).match(/#[0-9a-f]{32}$/) ? "ok" : ""),
                                 "ok", TIMEOUT), /ok/);
     room = (await link()).split("#")[1];
-    const linked = `${direct}#${room}`;
+    const linked = linkFor(room);
     // Answers are typed once the server has the game.
     let record = await client();
-    assert.equal(await waitLong(() => typeof record.meta.get("host"), "string", TIMEOUT), "string");
+    await record.until((c) => c.setup, "the game's setup", TIMEOUT);
     await answer(host, "Aino");
     await answer(host, "Eino");
     await paste(host, "\ne\ne\n");
@@ -214,8 +225,11 @@ async function main() {
     await takeSeat(second, "Eino");
     assert.equal(await waitLong(() => ownPlayers(second), "Pelaat: Eino", TIMEOUT), "Pelaat: Eino");
     let pages = [host, second];
-    const hostId = record.meta.get("host");
-    const secondId = await pageId(second, room);
+    const hostIdentity = await identityOf(host, room);
+    assert.equal(record.setup.host, hostIdentity.page);
+    const asHost = await client(hostIdentity);
+    const asSecond = await client(await identityOf(second, room));
+    const intruder = await client();
     // Who answers whose turn: the label the other pages show -> the page.
     const holders = new Map([["Pelin aloittaja", host], ["Aino", host], [COMPUTER, host],
                              ["Eino", second]]);
@@ -233,10 +247,10 @@ async function main() {
     const step = async () => {
       const screen = await sameScreen(pages);
       const { page } = await owner();
-      const before = record.answers.length;
+      const before = record.answers().length;
       trace(pages.indexOf(page), JSON.stringify(answerFor(screen)), screen.split("\n").pop());
       await give(page, answerFor(screen));
-      assert.equal(await waitLong(() => record.answers.length, before + 1, TIMEOUT), before + 1);
+      assert.equal(await waitLong(() => record.answers().length, before + 1, TIMEOUT), before + 1);
     };
     // Plays until the question wanted(screen, label) is asked.
     const playTo = async (wanted) => {
@@ -247,12 +261,22 @@ async function main() {
         await step();
       }
     };
-    // An entry that counts for nothing: every page says so once and shows
+    // An entry written at the log's end by writer (a client), stored, once
+    // the client has the whole log.
+    const write = async (writer, send) => {
+      const length = record.entries.length;
+      await writer.until((c) => c.entries.length === length, "the writer to have the log");
+      send(writer);
+      await record.until((c) => c.entries.length === length + 1, "the entry to be stored");
+      return record.entries[length];
+    };
+    // An answer that counts for nothing: every page says so once and shows
     // the screen it showed.
-    const passedOver = async (entry, what) => {
+    const passedOver = async (writer, line, what) => {
       const screen = await sameScreen(pages);
       await clearNotices(pages);
-      record.log.push(["n" in entry ? entry : { ...entry, n: record.log.length }]);
+      const entry = await write(writer, (made) => made.answer(line));
+      assert.equal(entry.p, writer.page);
       for (const page of pages) {
         assert.equal(await waitLong(() => notice(page), UNFIT, TIMEOUT), UNFIT, what);
       }
@@ -263,21 +287,20 @@ async function main() {
     // and on a pause.
     trace("lines that fit nothing");
     await playTo((screen) => screen.trimEnd().endsWith("lopettaaksesi pelin."));
-    for (const [entry, what] of [
-      [{ a: "\r", p: hostId }, "a carriage return"],
-      [{ a: "\n", p: hostId }, "a line feed"],
-      [{ a: "L\r\n", p: hostId }, "a line ending in CR LF"],
-      [{ a: null, p: hostId }, "a key where a line is asked"],
-      [{ a: "", p: secondId }, "a line from the page holding Eino on the table's question"],
-      [{ a: "", p: hostId, n: record.log.length + 1 }, "a line given at another place"],
-    ]) await passedOver(entry, what);
+    for (const [writer, line, what] of [
+      [asHost, "\r", "a carriage return"],
+      [asHost, "\n", "a line feed"],
+      [asHost, "L\r\n", "a line ending in CR LF"],
+      [asHost, null, "a key where a line is asked"],
+      [asSecond, "", "a line from the page holding Eino on the table's question"],
+    ]) await passedOver(writer, line, what);
     const atPause = await playTo((screen) => screen.trimEnd().endsWith(PAUSE));
-    await passedOver({ a: "", p: await pageId(atPause.page, room) }, "a line at a pause");
+    await passedOver(atPause.page === host ? asHost : asSecond, "", "a line at a pause");
 
     // A claim of the computer trader's number: passed over, the trader
     // plays on and its pauses stay the host's.
     trace("the computer trader's number claimed");
-    record.log.push([{ s: 1, p: secondId }]);
+    await write(asSecond, (made) => made.take(1));
     await playTo((screen) => screen.includes("Pelikierros 3 alkaa."));
 
     // On Eino's turn: the host's answer (the host holds Aino) is passed
@@ -285,70 +308,105 @@ async function main() {
     // has taken Eino: a reloaded page and a new device agree.
     trace("answers from pages that do not hold the turn");
     const einos = await playTo((screen, label) => label === "Eino");
-    await passedOver({ a: answerFor(einos.screen), p: hostId }, "the host's answer on Eino's turn");
-    const late = await open(linked);
+    await passedOver(asHost, answerFor(einos.screen), "the host's answer on Eino's turn");
+    const late = await open(`${siteServer.address}?server=ws://127.0.0.1:${lateWay.port}#${room}`);
     pages = [host, second, late];
     await sameScreen(pages);
     assert.equal(await screensDrawn(late), 1, "the late page drew the screens on the way");
-    await passedOver({ a: answerFor(einos.screen), p: await pageId(late, room) },
-                     "an answer from a page that held no seat");
+    const asLate = await client(await identityOf(late, room));
+    await passedOver(asLate, answerFor(einos.screen), "an answer from a page that held no seat");
+    // The late page takes Eino while what it sends is held on the way, and
+    // an entry of a page that holds nobody takes the place the claim was
+    // sent for: the claim goes to the log's end, and the page holds Eino
+    // with no word of a seat lost.
+    lateWay.hold();
+    const claimedAt = record.entries.length;
     await takeSeat(late, "Eino");
+    await write(intruder, (made) => made.answer("1"));
+    lateWay.release();
+    await record.until((c) => c.entries.length === claimedAt + 2, "the late page's claim");
+    assert.deepEqual(record.entries[claimedAt + 1], { s: 3, p: asLate.page });
     holders.set("Eino", late);
     const moved = "Eino pelaa nyt toisella laitteella.";
     assert.equal(await waitLong(() => notice(second), moved, TIMEOUT), moved);
+    assert.equal(await ownPlayers(late), "Pelaat: Eino");
+    assert.equal(await notice(late), UNFIT);
     await host.reload();
     const fresh = await open(linked);
     assert.equal(await sameScreen([...pages, fresh]), einos.screen);
     for (const page of [host, fresh]) assert.equal(await screensDrawn(page), 1);
     await fresh.close();
     assert.equal((await owner()).page, late);
+    assert.equal(await notice(second), moved, "the notice of the move did not stay");
 
-    // The host offline gives L on the table's question while another
-    // client gives an empty line at the same place: the record keeps the
-    // other one (whether it orders the host's after it, which then stands
-    // at the wrong place, or before it, which the server refuses), and
-    // every page shows the game going on.
-    for (const [after, what] of [[true, "ordered after"], [false, "ordered before"]]) {
-      trace(`an offline answer ${what} another`);
-      // The host's answer on Aino's turn names its client in the record.
+    // The host's answers on its own questions while the place they were
+    // given at is taken: offline (L, which ends the game there), the place
+    // taken by the host's own id elsewhere, whose empty line goes on with
+    // the game, or by a page that holds nobody, whose line counts for
+    // nothing; or online with what it sends held on the way, several
+    // answers given meanwhile. None reaches the log, each page that had an
+    // entry passed over says so, every page shows the same screen as a
+    // new device does, and the host's page has one connection and plays on.
+    for (const [cut, writer, what] of [
+      [true, asHost, "offline, the place taken by the host's id"],
+      [true, intruder, "offline, the place taken by a page that holds nobody"],
+      [false, intruder, "held, the place taken by a page that holds nobody"],
+    ]) {
+      trace(what);
       await playTo((screen, label) => label === "Aino");
-      await step();
       const prompt = await playTo((screen) => screen.trimEnd().endsWith("lopettaaksesi pelin."));
       assert.equal(prompt.page, host);
-      const hostClient = clientOfLastAnswer(record, hostId);
-      way.cut();
-      assert.equal(await waitLong(() => connection(host), OFFLINE, TIMEOUT), OFFLINE);
-      const place = record.log.length;
-      await give(host, "L");
-      assert.equal(await waitLong(() => notice(host), "Peli päättyi.", TIMEOUT), "Peli päättyi.");
-      const other = await client(after ? hostClient - 1 : hostClient + 1);
-      other.log.push([{ a: "", p: hostId, n: place }]);
+      await clearNotices(pages);
+      const place = record.entries.length;
+      if (cut) {
+        way.cut();
+        assert.equal(await waitLong(() => connection(host), OFFLINE, TIMEOUT), OFFLINE);
+        await give(host, "L");
+        assert.equal(await waitLong(() => notice(host), "Peli päättyi.", TIMEOUT), "Peli päättyi.");
+      } else {
+        way.hold();
+        // The host's questions in a row: the prompt, and those after it that
+        // are still the host's.
+        let given = 0;
+        let screen = prompt.screen;
+        while (given < 3 && await turnShown(host) === "") {
+          await give(host, answerFor(screen));
+          ++given;
+          await waitLong(async () => visible(await terminalText(host)) !== screen, true, TIMEOUT);
+          screen = await sameScreen([host]);
+        }
+        assert.ok(given >= 2, "fewer than two answers in a row on the host's questions");
+      }
+      const entry = await write(writer, (made) => made.answer(""));
+      const counts = writer === asHost;
       const others = pages.filter((page) => page !== host);
       const goingOn = await sameScreen(others);
-      assert.notEqual(goingOn, prompt.screen);
-      await clearNotices(pages);
-      way.mend();
+      if (counts) assert.notEqual(goingOn, prompt.screen);
+      else assert.equal(goingOn, prompt.screen);
+      if (cut) way.mend();
+      else way.release();
       assert.equal(await waitLong(() => connection(host), "", RECONNECT), "");
-      const hostEntries = () => record.log.toArray().slice(place)
-        .filter((entry) => "a" in entry && entry.a === "L").length;
-      if (after) {
-        assert.equal(await waitLong(hostEntries, 1, TIMEOUT), 1, "the host's L never reached the record");
-        for (const page of pages) assert.equal(await waitLong(() => notice(page), UNFIT, TIMEOUT), UNFIT);
-      }
       assert.equal(await sameScreen(pages), goingOn);
-      if (!after) assert.equal(hostEntries(), 0, "the server took an insertion");
+      for (const page of pages) {
+        const wanted = page === host || !counts ? UNFIT : "";
+        assert.equal(await waitLong(() => notice(page), wanted, TIMEOUT), wanted, `${what}: notice`);
+      }
+      await pause(500);
+      assert.deepEqual(record.entries.slice(place), [entry], `${what}: the host's answers reached the log`);
+      assert.equal(await openSockets(host), 1, `${what}: the host's page has a stray connection`);
       const newDevice = await open(linked);
       assert.equal(await sameScreen([...pages, newDevice]), goingOn);
-      await newDevice.close();
+      await newDevice.browserContext().close();
+      await step();
     }
 
-    // The record server goes away: the host reloads and keeps the game,
+    // The games' server goes away: the host reloads and keeps the game,
     // answers on its own, and a page opening the link says it is offline;
     // once the server is back, the host's answer reaches it and every page.
-    trace("the record server away");
+    trace("the games' server away");
     const hosts = await playTo((screen, label) => holders.get(label) === host);
-    for (const made of clients.splice(0)) closeRecord(made);
-    await stopServer(records.server);
+    for (const made of clients.splice(0)) await made.close();
+    await stop(games.child);
     for (const page of pages) assert.equal(await waitLong(() => connection(page), OFFLINE, TIMEOUT), OFFLINE);
     await host.reload();
     assert.equal(visible(await waitForText(host, hosts.screen.split("\n").pop())), hosts.screen);
@@ -363,33 +421,35 @@ async function main() {
     const stranded = await open(linked);
     assert.equal(await waitLong(() => connection(stranded), OFFLINE, TIMEOUT), OFFLINE);
     assert.equal(await notice(stranded), WAITING);
-    records = await startServer(records.port, recordData);
+    games = await startServe(site, gameOptions, games.port);
     pages = [host, second, late, stranded];
     for (const page of pages) assert.equal(await waitLong(() => connection(page), "", RECONNECT), "");
     assert.equal(await sameScreen(pages), offlineScreen);
-    const answersBefore = record.answers.length;
+    const answersBefore = record.answers().length;
     record = await client();
-    assert.equal(await waitLong(() => record.answers.length, answersBefore + 1, TIMEOUT), answersBefore + 1,
+    assert.equal(await waitLong(() => record.answers().length, answersBefore + 1, TIMEOUT), answersBefore + 1,
                  "the host's offline answer never reached the server");
     await stranded.close();
     pages = [host, second, late];
 
-    // Changes the record server refuses: the setup written over, an entry
-    // deleted, one inserted before the end. Each client is closed with the
-    // refusal, and a page opened afterwards plays the first game.
-    trace("changes the server refuses");
-    for (const [change, what] of [
-      [(made) => made.meta.set("seed", record.meta.get("seed") + 1), "the seed written over"],
-      [(made) => made.meta.set("host", secondId), "the host written over"],
-      [(made) => made.log.delete(0, 1), "an entry deleted"],
-      [(made) => made.log.insert(0, [{ a: "", p: hostId, n: 0 }]), "an entry inserted"],
-    ]) {
-      const made = await recordClient(recordAddress, room);
-      const closed = new Promise((resolve) => made.provider.on("close", ({ event }) => resolve(event.code)));
-      change(made);
-      assert.equal(await closed, 4400, `${what}: not refused`);
-      closeRecord(made);
+    // What no page can change: the setup proposed again, by the host's id
+    // or another's, and an answer before the end. The server keeps the
+    // first setup and refuses the answer as late, and a page opened
+    // afterwards plays the first game.
+    trace("what no page changes");
+    const setup = record.setup;
+    const length = record.entries.length;
+    for (const identity of [hostIdentity, await identityOf(second, room)]) {
+      const made = await logClient(gameAddress, room, {
+        ...identity, setup: { seed: (setup.seed + 1) % 2 ** 32, computers: 3, language: "en" },
+      });
+      clients.push(made);
+      assert.deepEqual(made.setup, setup, "a setup proposed again was taken");
+      made.answer("", 0);
+      await made.until((c) => c.refusals.length === 1, "the refusal");
+      assert.deepEqual(made.refusals, [{ t: "refused", n: 0, why: "late" }]);
     }
+    assert.equal(record.entries.length, length);
     const after = await open(linked);
     const screen = await sameScreen([...pages, after]);
     assert.equal(await screensDrawn(after), 1);
@@ -398,7 +458,8 @@ async function main() {
     assert.notEqual(await sameScreen(pages), screen);
 
     assert.deepEqual(errors, []);
-    console.log("shared game faults: unfit lines, claims, offline answers, server away, refused changes: ok");
+    console.log("shared game faults: unfit lines, claims, answers whose place was taken, server away, " +
+                "what no page changes: ok");
   } catch (error) {
     if (errors.length > 0) console.error(errors.join("\n"));
     for (const page of opened) {
@@ -406,12 +467,13 @@ async function main() {
     }
     throw error;
   } finally {
-    for (const made of clients) closeRecord(made);
+    for (const made of clients) await made.close();
     await close();
     way.close();
-    await stopServer(records.server);
-    await stopServer(siteServer.server);
-    for (const folder of [siteData, recordData]) fs.rmSync(folder, { recursive: true, force: true });
+    lateWay.close();
+    await stop(games.child);
+    await stop(siteServer.child);
+    for (const folder of [siteData, gameData]) fs.rmSync(folder, { recursive: true, force: true });
   }
 }
 

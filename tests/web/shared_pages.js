@@ -1,15 +1,24 @@
 // Pages of a shared game in headless Chromium, each on a device of its own
 // (a browser context of its own): opening them, taking seats, and playing
-// with every page typing only on its own turns while all show one screen.
+// with every page typing only on its own turns while all show one screen;
+// and the game's log beside them, followed by a client of the server's
+// protocol, with a page's own identity or one of its own.
 "use strict";
 
 const assert = require("node:assert/strict");
 const {
   TIMEOUT, pause, terminalText, visible, waitForText, waitFor, answer, unpaced,
 } = require("./page_driver");
+const { logClient } = require("./log_client");
 
 const PAUSE = "Press any key to continue . . .";
 const OFFLINE = "Palvelimeen ei saada yhteyttä; vastaukset lähtevät muille, kun yhteys palaa.";
+const UNFIT = "Yhteisessä pelissä oli vastaus, joka ei sovi peliin; se ohitettiin.";
+const WAITING = "Haetaan yhteistä peliä palvelimelta...";
+const DAMAGED = "Yhteistä peliä ei voitu avata: sen tiedot ovat vialliset.";
+// The server's options for these tests: every page and client comes from
+// 127.0.0.1, more devices at once than one household has.
+const SERVER_OPTIONS = { connections: 1000 };
 
 const turnShown = (page) => page.$eval("#turn", (element) => element.textContent);
 const connection = (page) => page.$eval("#connection", (element) => element.textContent);
@@ -28,6 +37,41 @@ async function openDevice(browser, url, errors) {
   page.on("pageerror", (error) => errors.push(String(error)));
   await page.goto(url);
   return page;
+}
+
+// From the next document on, every WebSocket the page opens is kept in
+// window.rerizevSockets, for openSockets() to count those not closed.
+function watchSockets(page) {
+  return page.evaluateOnNewDocument(() => {
+    const Socket = window.WebSocket;
+    window.rerizevSockets = [];
+    window.WebSocket = class extends Socket {
+      constructor(...args) {
+        super(...args);
+        window.rerizevSockets.push(this);
+      }
+    };
+  });
+}
+const openSockets = (page) =>
+  page.evaluate(() => window.rerizevSockets.filter((socket) => socket.readyState !== WebSocket.CLOSED).length);
+
+// The page's identity in the game of room: its id and its secret, as the
+// page keeps them.
+async function identityOf(page, room) {
+  const kept = await page.evaluate((name) => sessionStorage.getItem(`rerizev.sharedPage.${name}`), room);
+  const [id, key] = (kept || "").split(":");
+  assert.ok(id && key, "the page keeps no identity for the game");
+  return { page: id, key };
+}
+
+// A client of the game's log at address (http:// or ws://) once it has
+// the whole log: with a page's identity ({ page, key }) or one of its own.
+async function follow(address, room, identity = {}) {
+  const client = await logClient(address, room, identity);
+  assert.equal(client.code, null, `the server closed the client with ${client.code}`);
+  await client.until((c) => c.entries.length >= c.length, "the log");
+  return client;
 }
 
 // A new game shared from a fresh page at address with computers computer
@@ -129,6 +173,7 @@ async function play(pages, count) {
 }
 
 module.exports = {
-  PAUSE, OFFLINE, turnShown, connection, ownPlayers, seatChoices, screenOf, openDevice, hostGame, takeSeat,
+  PAUSE, OFFLINE, UNFIT, WAITING, DAMAGED, SERVER_OPTIONS, watchSockets, openSockets, identityOf, follow,
+  turnShown, connection, ownPlayers, seatChoices, screenOf, openDevice, hostGame, takeSeat,
   sameScreen, ownerOf, answerFor, give, playOne, play,
 };

@@ -30,7 +30,7 @@ const menuButton = document.getElementById("menu");
 const confirmBar = document.getElementById("confirm");
 
 watchOtherTabs(() => current);
-setUpChoices();
+setUpChoices(() => current);
 setUpKeypad(typed);
 
 // On a touch screen the header is one row: whose turn it is, and a button

@@ -2,7 +2,8 @@
 // and goes on: { format, seed, computers, strength, language, answers, tab }
 // as JSON text, where computers is the number of computer traders (a record
 // without it has none), strength how well they play ("easy", "normal" or
-// "hard"; a record without it has "normal"), language the game's ("fi" or
+// "hard" for all, or a comma-separated list of one for each, "easy,hard";
+// a record without it has "normal"), language the game's ("fi" or
 // "en"; a record without it is Finnish), answers holds every line the game has taken from the page, and
 // null for every key that ended a pause, and tab names the tab that owns
 // the game. The computer traders' answers are the game's own output and
@@ -33,14 +34,21 @@ export const newSeed = () => Math.floor(Date.now() / 1000) % 0x100000000;
 // language, for the page's own record and the shared one alike.
 export const isSeed = (seed) => Number.isInteger(seed) && seed >= 0 && seed <= 0xFFFFFFFF;
 export const isComputers = (count) => Number.isInteger(count) && count >= 0 && count <= MOST_COMPUTERS;
-export const isStrength = (strength) => ["easy", "normal", "hard"].includes(strength);
+// A strength is one for every computer trader, or a comma-separated list of
+// one for each (of as many as computers, when that is given).
+export const isStrength = (strength, computers) => {
+  const list = typeof strength === "string" ? strength.split(",") : [];
+  return list.length > 0 && list.length <= MOST_COMPUTERS &&
+    list.every((one) => ["easy", "normal", "hard"].includes(one)) &&
+    (list.length === 1 || list.length === (computers ?? list.length));
+};
 export const isLanguage = (language) => typeof language === "string" && Object.hasOwn(TABLES, language);
 
 function isRecord(value) {
   return value !== null && typeof value === "object" && value.format === RECORD_FORMAT &&
     isSeed(value.seed) &&
     (value.computers === undefined || isComputers(value.computers)) &&
-    (value.strength === undefined || isStrength(value.strength)) &&
+    (value.strength === undefined || isStrength(value.strength, value.computers || 0)) &&
     (value.language === undefined || isLanguage(value.language)) &&
     Array.isArray(value.answers) && value.answers.every((answer) =>
       answer === null || (typeof answer === "string" && !/[\r\n]/.test(answer)));

@@ -93,9 +93,15 @@ export function setUpSharing() {
     // The game on the screen goes on shared if nothing has been answered
     // yet, with the computer traders, their strength and the language chosen now.
     const fresh = current && !current.over && current.record.answers.length === 0;
-    openShared(null, { seed: fresh ? current.record.seed : newSeed(), computers: chosenComputers(),
-                       strength: chosenStrength(), language: chosenLanguage() });
+    const setup = { seed: fresh ? current.record.seed : newSeed(), computers: chosenComputers(),
+                    strength: chosenStrength(), language: chosenLanguage() };
     term.focus();
+    // A page from a static host (or from disk) has no server to share
+    // through: the game's server answers GET shared, nothing else does.
+    // An address given with ?server= names one.
+    (new URLSearchParams(location.search).get("server") ? Promise.resolve(true)
+      : fetch("shared", { cache: "no-store" }).then((response) => response.status === 204, () => false))
+      .then((served) => (served ? openShared(null, setup) : say(texts.noServer)));
   });
   document.getElementById("take-seat").addEventListener("click", () => {
     const choice = document.getElementById("seat-choice");

@@ -22,15 +22,19 @@
 // notice.
 //
 // A page plays its own answers at once: they wait, in order, until the
-// server has stored them. An answer the server could not place where the
-// page gave it (another page's entry took that place first) is passed over
-// with the notice, and the game is played again from the log.
+// server has stored them, and go to it one at a time, each once the one
+// before is stored. An answer the server could not place where the page
+// gave it (another page's entry took that place first) is passed over with
+// the notice, the answers given after it too, and the game is played again
+// from the log; a claim is only moved to the log's new end.
 import { FORMAT, MAX_LINE, PAGE, KEY, CLOSE, entryKind } from "./shared_log.js";
 
 const PLAYER_NAME = 0;  // Topic::PlayerName
 const KEY_ANSWER = 4;   // AnswerKind::Key
-// Entries sent and not yet acknowledged, at most.
-const WINDOW = 16;
+// Entries sent and not yet acknowledged, at most. One: an answer sent
+// behind one not yet placed could be taken at the place the other page's
+// entry pushed it to, there to answer the question before its own.
+const WINDOW = 1;
 // Reconnection: the first wait, the longest, and the wait after the server
 // refused a new game for now.
 const RETRY_FIRST = 500;
@@ -270,7 +274,7 @@ class SharedGame {
           this.sent = Math.max(0, this.sent - 1);
         } else {
           dropped = dropped === null ? index : dropped;
-          this.dropPending(index);
+          this.dropPending();
         }
       }
     }
@@ -285,16 +289,13 @@ class SharedGame {
     this.sendPending();
   }
 
-  // The page's waiting entries, from position index on, were not stored
-  // there: they are passed over, an answer among them with the notice.
-  dropPending(index) {
+  // The page's waiting entries were not stored where it gave them: the
+  // answers are passed over, with the notice, and the claims go to the
+  // log's new end (whoever holds a person is who took it last).
+  dropPending() {
     if (this.pending.some((entry) => "a" in entry)) this.page.say(this.page.text("sharedUnfit"));
-    for (const entry of this.pending) {
-      if ("s" in entry) this.claiming.add(entry.s);
-    }
-    this.pending = [];
+    this.pending = this.pending.filter((entry) => "s" in entry);
     this.sent = 0;
-    this.lastDropped = index;
   }
 
   refusedMessage({ why }) {
@@ -309,8 +310,10 @@ class SharedGame {
     if (this.game && this.taken > lost) this.play();
   }
 
+  // Sends what waits, once the page has the log the server had when it
+  // said hello: an entry sent before could only be refused.
   sendPending() {
-    if (!this.connected || !this.socket || this.expected === null) return;
+    if (!this.connected || !this.socket || this.expected === null || this.log.length < this.expected) return;
     while (this.sent < this.pending.length && this.sent < WINDOW) {
       const entry = this.pending[this.sent++];
       const message = "a" in entry ? { t: "answer", n: entry.n, a: entry.a }
@@ -319,8 +322,10 @@ class SharedGame {
     }
   }
 
+  // The game may start: at once if the log names it, or as soon as it
+  // does (a page that found the server away before it had the game starts
+  // once the server's log has come).
   start() {
-    if (this.ready) return;
     this.ready = true;
     this.begin();
   }
