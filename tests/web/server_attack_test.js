@@ -1,195 +1,546 @@
 #!/usr/bin/env node
-// The record server's memory under attack, against what it holds idle:
-// a 200 MB message; connections that send messages just under the limit,
-// before and after they are let in; rooms each sent as much as they take
-// and then left, one after another, more of them than the allowance would
-// hold if a room stayed in memory once its last page had gone; as many
-// connections from one address as it opens; and clients that ask for a
-// full record again and again without reading. Each attack runs on a
-// server of its own; throughout, the server's resident memory stays within
-// its idle memory plus 150 MiB, and afterwards it still serves a game; a
-// full room, reopened, still holds its record.
+// The shared-game server under attack. Each attack runs on a server of its
+// own, once from one address and once from sixteen (127.0.0.2-17), in a
+// worker thread of its own, while an ordinary game is played on the same
+// server from 127.0.0.1; throughout, the server's resident memory stays
+// within its idle memory plus 150 MiB and each of the game's answers
+// reaches the other page within a second. The attacks:
+// - a client that sends its close frame and then keeps sending: answered,
+//   and its socket dropped within seconds;
+// - sockets that never read while they send messages that each provoke a
+//   reply, in a game of 16,000 long answers they asked for whole;
+// - plain TCP connections that send nothing: closed within 30 s, and the
+//   33rd of an address refused at once;
+// - WebSocket upgrades that never send a frame: closed 4400 within the
+//   hello's 10 s;
+// - messages announced at 1.5 MiB and left unfinished, again and again:
+//   each refused by its size (1009) at once; a small one left unfinished:
+//   closed within the message's 10 s;
+// - games made and filled as fast as allowed, and two games near their
+//   limit filled and read whole again and again;
+// - refused answers in a loop, reconnecting when closed for it: the server's
+//   CPU time for each is a small fraction of a millisecond, in a game of
+//   16,000 entries;
+// - new games in a loop: an address makes --games-per-hour of them, and
+//   every later one is closed 4429.
+// The attacks that only wait for the server's time limits run side by
+// side, so that the whole test takes about two minutes.
 //
-// Usage: node tests/web/server_memory_test.js build-web/site
+// Usage: node tests/web/server_attack_test.js build-web/site
 "use strict";
 
 const assert = require("node:assert/strict");
-const fs = require("node:fs");
+const net = require("node:net");
 const path = require("node:path");
-const h = require("./server_harness");
+const { Worker, isMainThread, workerData, parentPort } = require("node:worker_threads");
+const h = require("./server_harness.js");
+const { playGame } = require("./log_client.js");
 const { LIMITS } = require("../../web/server/options.js");
+const { MAX_ENTRIES, MAX_LINE } = require("../../web/page/shared_log.js");
 
-const site = path.resolve(process.argv[2] || "build-web/site");
 const MIB = 1024 * 1024;
 const ALLOWANCE = 150 * MIB;
-const { Y, messages } = h;
+// What a page's answer may take to reach the other pages under attack.
+const LATENCY = 1000;
+// How long each attack that does not wait for a time limit goes on.
+const DURATION = 4000;
+// The server's time limits: a silent connection, a hello, a message.
+const SILENT_TIME = 30000;
+const HELLO_TIME = 10000;
+const MESSAGE_TIME = 10000;
+// Timers fire a little late on a busy machine.
+const SLACK = 1500;
+const SETUP = { seed: 3, computers: 0 };
+// How far from their limit the two games near it begin.
+const NEAR = 60;
+// The answers a page has sent and not yet seen placed or refused, at most.
+const WINDOW = 16;
 
-// The most resident memory seen while fn runs.
-async function peakDuring(server, fn) {
-  let peak = h.residentBytes(server.child.pid);
-  const timer = setInterval(() => {
-    if (!server.exited) peak = Math.max(peak, h.residentBytes(server.child.pid));
-  }, 25);
-  try {
-    await fn();
-  } finally {
-    clearInterval(timer);
-  }
-  return Math.max(peak, server.exited ? 0 : h.residentBytes(server.child.pid));
+const ONE = ["127.0.0.2"];
+const SIXTEEN = Array.from({ length: 16 }, (unused, i) => `127.0.0.${i + 2}`);
+
+// ---- In the attacker's worker.
+
+// fn(address, index) for count connections of each address, all at once.
+function fromEach(addresses, count, fn) {
+  return Promise.all(addresses.flatMap((address) =>
+    Array.from({ length: count }, (unused, index) => fn(address, index))));
 }
 
-// A message of 200 MB in one frame, written until the server closes.
-async function hugeMessage(port) {
-  const state = await h.upgrade(port);
-  const length = 200 * 1000 * 1000;
-  const mask = Buffer.from([1, 2, 3, 4]);
-  state.socket.write(h.frame({ length, payload: Buffer.alloc(0), mask }));
-  const block = Buffer.alloc(MIB);
-  for (let sent = 0; sent < length && !state.ended; sent += block.length) {
-    if (!state.socket.write(block)) {
-      await new Promise((resolve) => {
-        state.socket.once("drain", resolve);
-        state.socket.once("close", resolve);
+const since = (start) => Date.now() - start;
+
+// Writes bytes, waiting (a second at most) while the socket's buffer is
+// full; false once the socket has ended.
+async function writeAll(state, bytes) {
+  if (state.ended) return false;
+  if (!state.socket.write(bytes)) {
+    await new Promise((resolve) => {
+      const done = () => {
+        clearTimeout(timer);
+        state.socket.off("drain", done);
+        state.socket.off("close", done);
+        resolve();
+      };
+      const timer = setTimeout(done, 1000);
+      state.socket.on("drain", done);
+      state.socket.on("close", done);
+    });
+  }
+  return !state.ended;
+}
+
+// Waits until a raw WebSocket has the server's close frame, or has ended,
+// or limit ms have passed since start; { code, codeAt, endedAt } (ms from
+// start, null when not seen).
+async function closing(state, start, limit) {
+  let codeAt = null;
+  while (since(start) < limit && !state.ended) {
+    if (codeAt === null && h.closeCode(state.rest) !== null) codeAt = since(start);
+    await h.pause(20);
+  }
+  const code = h.closeCode(state.rest);
+  if (code !== null && codeAt === null) codeAt = since(start);
+  const endedAt = state.ended ? state.endedAt - start : null;
+  state.socket.destroy();
+  return { code, codeAt, endedAt };
+}
+
+// A client of the harness (socketClient) that has said hello; resolves
+// once the game has come or the connection closed.
+async function joined(port, room, options = {}) {
+  const client = await h.socketClient(port, { localAddress: options.localAddress });
+  client.send(h.hello(room, options.who || h.newPage(), { from: options.from || 0, setup: options.setup }));
+  await client.until((c) => c.of("game").length > 0 || c.code !== null, "the game", 15000);
+  return client;
+}
+
+const ATTACKS = {
+  // The close frame, and then answers 32 at a time as fast as the server
+  // takes them: the server answers the close, and drops the socket.
+  closeThenSend: {
+    async attack({ port, addresses }) {
+      const filler = h.textFrame({ t: "answer", n: 0, a: "x".repeat(MAX_LINE) });
+      const block = Buffer.concat(Array(32).fill(filler));
+      return fromEach(addresses, 4, async (localAddress) => {
+        const state = await h.upgrade(port, { localAddress, halfOpen: true });
+        await writeAll(state, h.textFrame(h.hello(h.newRoom(), h.newPage())));
+        await h.pause(50);
+        const start = Date.now();
+        await writeAll(state, h.frame({ opcode: 8, payload: Buffer.from([0x03, 0xe8]) }));
+        let sent = 0;
+        while (since(start) < DURATION && await writeAll(state, block)) {
+          sent += block.length;
+          await h.pause(2);
+        }
+        return { ...await closing(state, start, DURATION), sent };
       });
-    }
+    },
+    check(sockets) {
+      for (const { code, endedAt } of sockets) {
+        assert.equal(code, 1000, "the server answers a close frame with its own");
+        assert.ok(endedAt !== null && endedAt <= 2000 + SLACK,
+                  `a socket sending after its close frame ended after ${endedAt} ms`);
+      }
+      return `${sockets.length} sockets, each ended within ${Math.max(...sockets.map((s) => s.endedAt))} ms`;
+    },
+  },
+
+  // Sockets that read nothing: each asks for a game's whole log (16,000
+  // answers of 256 characters) and then sends answers that are refused,
+  // each refusal a reply it does not read.
+  notReading: {
+    prepare: (data) => bigGame(data, 16000),
+    async attack({ port, addresses, prepared }) {
+      const late = h.textFrame({ t: "answer", n: 0, a: "x" });
+      return fromEach(addresses, LIMITS.connections, async (localAddress) => {
+        const state = await h.upgrade(port, { localAddress });
+        state.socket.pause();
+        await writeAll(state, h.textFrame(h.hello(prepared.room, h.newPage())));
+        const start = Date.now();
+        let sent = 0;
+        // 40 a second: no faster than the server lets a page send.
+        while (since(start) < DURATION && await writeAll(state, late)) {
+          ++sent;
+          await h.pause(25);
+        }
+        state.socket.destroy();
+        return sent;
+      });
+    },
+    check: (sent) => `${sent.length} sockets sent ${sent.reduce((a, b) => a + b, 0)} refused answers unread`,
+  },
+
+  // Plain TCP connections that send nothing: every one of an address's
+  // share, then one more, which is refused at once.
+  silentConnections: {
+    async attack({ port, addresses }) {
+      const connect = (localAddress) => new Promise((resolve) => {
+        const socket = net.connect({ port, host: "127.0.0.1", localAddress });
+        const times = { connectedAt: null, endedAt: null };
+        socket.on("error", () => {});
+        // Read what comes, so as to see the server end the connection.
+        socket.resume();
+        socket.on("connect", () => {
+          times.connectedAt = Date.now();
+          resolve({ socket, times });
+        });
+        socket.on("close", () => {
+          times.endedAt = Date.now();
+          resolve({ socket, times });
+        });
+      });
+      const sockets = await fromEach(addresses, LIMITS.connections, connect);
+      await h.pause(200);
+      const extra = await fromEach(addresses, 1, connect);
+      await h.waitFor(() => [...sockets, ...extra].every(({ times }) => times.endedAt !== null),
+                      "the silent connections to close", SILENT_TIME + 5000);
+      const open = (list) => list.map(({ times }) => times.endedAt - times.connectedAt);
+      return { open: open(sockets), extra: open(extra),
+               extraEnded: Math.max(...extra.map(({ times }) => times.endedAt)),
+               firstEnded: Math.min(...sockets.map(({ times }) => times.endedAt)) };
+    },
+    check({ open, extra, extraEnded, firstEnded }) {
+      assert.ok(Math.max(...open) <= SILENT_TIME + SLACK, `a silent connection stayed ${Math.max(...open)} ms`);
+      assert.ok(Math.max(...extra) < 1000, `a connection past an address's share stayed ${Math.max(...extra)} ms`);
+      assert.ok(extraEnded < firstEnded, "the connection past the share was refused while the others were open");
+      return `${open.length} silent connections closed after ${Math.min(...open)}-${Math.max(...open)} ms, ` +
+             `${extra.length} past the share refused within ${Math.max(...extra)} ms`;
+    },
+  },
+
+  // WebSocket upgrades that send no frame.
+  silentUpgrades: {
+    async attack({ port, addresses }) {
+      return fromEach(addresses, LIMITS.connections, async (localAddress) => {
+        const start = Date.now();
+        const state = await h.upgrade(port, { localAddress });
+        return closing(state, start, HELLO_TIME + 5000);
+      });
+    },
+    check(sockets) {
+      for (const { code, codeAt, endedAt } of sockets) {
+        assert.equal(code, 4400, "a WebSocket without a hello is closed with 4400");
+        assert.ok(codeAt <= HELLO_TIME + SLACK, `a WebSocket without a hello was closed after ${codeAt} ms`);
+        assert.ok(endedAt !== null && endedAt <= HELLO_TIME + 2000 + SLACK, "and its socket ended");
+      }
+      return `${sockets.length} silent WebSockets closed 4400 within ${Math.max(...sockets.map((s) => s.codeAt))} ms`;
+    },
+  },
+
+  // A message announced at 1.5 MiB, 64 KiB of it sent, the rest never.
+  largeUnfinished: {
+    async attack({ port, addresses }) {
+      const start = Date.now();
+      const sockets = await fromEach(addresses, LIMITS.connections, async (localAddress) => {
+        const results = [];
+        while (since(start) < DURATION) {
+          // The address's share may still count a socket the server has
+          // not yet seen end: then it tries again.
+          const state = await h.upgrade(port, { localAddress }).catch(() => null);
+          if (!state) {
+            await h.pause(20);
+            continue;
+          }
+          await writeAll(state, h.textFrame(h.hello(h.newRoom(), h.newPage())));
+          const sent = Date.now();
+          await writeAll(state, h.frame({ length: 1.5 * MIB, payload: Buffer.alloc(64 * 1024, 0x20) }));
+          results.push(await closing(state, sent, 5000));
+        }
+        return results;
+      });
+      return sockets.flat();
+    },
+    check(sockets) {
+      for (const { code, codeAt, endedAt } of sockets) {
+        assert.equal(code, 1009, "a message past the largest a page sends is refused as too big");
+        assert.ok(codeAt < 1000 && endedAt !== null && endedAt < 3000, `refused after ${codeAt} ms, ended ${endedAt}`);
+      }
+      return `${sockets.length} large messages refused with 1009 within ${Math.max(...sockets.map((s) => s.codeAt))} ms`;
+    },
+  },
+
+  // A message of 1,000 bytes of which 500 come, after a hello or before it.
+  smallUnfinished: {
+    async attack({ port, addresses }) {
+      return fromEach(addresses, LIMITS.connections, async (localAddress, index) => {
+        const state = await h.upgrade(port, { localAddress });
+        if (index % 2) await writeAll(state, h.textFrame(h.hello(h.newRoom(), h.newPage())));
+        const start = Date.now();
+        const whole = h.frame({ payload: Buffer.alloc(1000, 0x20) });
+        await writeAll(state, whole.subarray(0, 500));
+        return closing(state, start, MESSAGE_TIME + 5000);
+      });
+    },
+    check(sockets) {
+      for (const { code, codeAt, endedAt } of sockets) {
+        assert.ok([4400, 4408].includes(code), `an unfinished message is closed with 4408 (or 4400), not ${code}`);
+        assert.ok(codeAt <= MESSAGE_TIME + SLACK, `an unfinished message was closed after ${codeAt} ms`);
+        assert.ok(endedAt !== null && endedAt <= MESSAGE_TIME + 2000 + SLACK, "and its socket ended");
+      }
+      return `${sockets.length} unfinished messages closed within ${Math.max(...sockets.map((s) => s.codeAt))} ms`;
+    },
+  },
+
+  // Every address makes as many games as it may and fills each with long
+  // answers as fast as a page may send; besides, two games near their
+  // limit are written to the end by every address and read whole, again
+  // and again.
+  roomsFilled: {
+    prepare: async (data) => ({ near: [await bigGame(data, MAX_ENTRIES - NEAR), await bigGame(data, MAX_ENTRIES - NEAR)] }),
+    async attack({ port, addresses, prepared }) {
+      const line = "y".repeat(MAX_LINE);
+      const start = Date.now();
+      const going = () => since(start) < DURATION;
+      // One page filling a game of its own, a window of answers at a time,
+      // at most 45 a second after a burst of 190.
+      const filler = async (localAddress) => {
+        const client = await joined(port, h.newRoom(), { localAddress, setup: SETUP });
+        if (!client.of("game").length) {
+          client.close();
+          return { made: 0, written: 0, code: client.code };
+        }
+        let sent = 0;
+        let tokens = 190;
+        let refilled = Date.now();
+        while (going() && client.code === null) {
+          tokens = Math.min(190, tokens + (since(refilled) * 45) / 1000);
+          refilled = Date.now();
+          while (tokens >= 1 && sent - client.log().length < 16) {
+            client.send({ t: "answer", n: sent++, a: line });
+            --tokens;
+          }
+          await h.pause(10);
+        }
+        client.close();
+        return { made: 1, written: client.log().length, code: client.code };
+      };
+      // One page writing at the end of a game others write to too.
+      const racer = async (localAddress, room) => {
+        const client = await joined(port, room, { localAddress, from: MAX_ENTRIES - NEAR });
+        let full = false;
+        while (going() && client.code === null && !full) {
+          const end = MAX_ENTRIES - NEAR + client.log().filter(Boolean).length;
+          const answers = client.of("refused").length;
+          client.send({ t: "answer", n: end, a: line });
+          await client.until((c) => c.of("refused").length > answers || c.code !== null ||
+                                     MAX_ENTRIES - NEAR + c.log().filter(Boolean).length > end, "an answer", 5000);
+          full = client.of("refused").some((refusal) => refusal.why === "full");
+          await h.pause(20);
+        }
+        client.close();
+        return full;
+      };
+      // One page reading a game near its limit from its start, again and
+      // again.
+      const reader = async (localAddress, room) => {
+        let reads = 0;
+        while (going()) {
+          const client = await joined(port, room, { localAddress });
+          const length = client.of("game").length ? client.of("game")[0].length : 0;
+          await client.until((c) => c.log().length >= length || c.code !== null, "the whole log", 20000);
+          client.close();
+          ++reads;
+        }
+        return reads;
+      };
+      const [filled, raced, read] = await Promise.all([
+        fromEach(addresses, Math.min(LIMITS.gamesPerHour, LIMITS.connections - 6), filler),
+        fromEach(addresses, 2, (address, i) => racer(address, prepared.near[i].room)),
+        fromEach(addresses, 2, (address, i) => reader(address, prepared.near[i].room)),
+      ]);
+      return { filled, raced, read };
+    },
+    check({ filled, raced, read }) {
+      const written = filled.reduce((sum, { written }) => sum + written, 0);
+      assert.ok(filled.every(({ code }) => code === null || code === 1005 || code === 1006),
+                `a page filling its game was closed: ${filled.map(({ code }) => code)}`);
+      return `${filled.filter(({ made }) => made).length} games filled with ${written} answers, ` +
+             `${raced.filter(Boolean).length} of ${raced.length} racers saw "full", ` +
+             `${read.reduce((a, b) => a + b, 0)} whole reads of 16,000 entries`;
+    },
+  },
+
+  // Answers refused ("late") as fast as the server answers them, a few at
+  // a time as a page sends them, each connection reconnecting once it is
+  // closed for sending too much, in a game of 16,000 entries.
+  refusedLoop: {
+    prepare: (data) => bigGame(data, 16000),
+    async attack({ port, addresses, prepared }) {
+      const start = Date.now();
+      const codes = {};
+      const counts = await fromEach(addresses, 16, async (localAddress) => {
+        let sent = 0;
+        let refused = 0;
+        while (since(start) < DURATION) {
+          const client = await joined(port, prepared.room, { localAddress, from: 16000 });
+          while (client.code === null && since(start) < DURATION) {
+            const before = client.of("refused").length;
+            for (let i = 0; i < WINDOW; ++i) client.send({ t: "answer", n: 0, a: "x" });
+            sent += WINDOW;
+            await client.until((c) => c.of("refused").length === before + WINDOW || c.code !== null, "refusals");
+          }
+          refused += client.of("refused").length;
+          if (client.code !== null) codes[client.code] = (codes[client.code] || 0) + 1;
+          client.close();
+        }
+        return { sent, refused };
+      });
+      return { sent: counts.reduce((a, { sent }) => a + sent, 0),
+               refused: counts.reduce((a, { refused }) => a + refused, 0), codes };
+    },
+    check({ sent, refused, codes }, { cpu }) {
+      const each = (cpu * 1000) / sent;
+      assert.ok(refused > 0 && Object.keys(codes).every((code) => code === "4429"),
+                `refusals ${refused}, close codes ${JSON.stringify(codes)}`);
+      // A refusal is a few microseconds of work; one that rebuilt or read
+      // the game would cost milliseconds.
+      assert.ok(each < 0.5, `a refused answer cost the server ${each.toFixed(3)} ms of CPU`);
+      return `${sent} answers sent, ${refused} refused, ${JSON.stringify(codes)} closes; ` +
+             `server CPU ${cpu.toFixed(2)} s, ${(each * 1000).toFixed(0)} µs an answer`;
+    },
+  },
+
+  // New games one after another from each address.
+  newGames: {
+    async attack({ port, addresses }) {
+      const start = Date.now();
+      return fromEach(addresses, 1, async (localAddress) => {
+        const outcomes = [];
+        while (outcomes.length < LIMITS.gamesPerHour + 20 || since(start) < DURATION) {
+          const client = await joined(port, h.newRoom(), { localAddress, setup: SETUP });
+          if (client.code === null) await Promise.race([client.closed, h.pause(20)]);
+          outcomes.push(client.code === null && client.of("game")[0].setup !== null ? "made" : client.code);
+          client.close();
+        }
+        return outcomes;
+      });
+    },
+    check(outcomes) {
+      for (const list of outcomes) {
+        assert.deepEqual(list, [...Array(LIMITS.gamesPerHour).fill("made"),
+                                ...Array(list.length - LIMITS.gamesPerHour).fill(4429)],
+                         "an address makes --games-per-hour games, and its next are closed 4429");
+      }
+      const tries = outcomes.reduce((sum, list) => sum + list.length, 0);
+      return `${outcomes.length} address(es), ${LIMITS.gamesPerHour} games each, then 4429 (${tries} tries)`;
+    },
+  },
+};
+
+if (!isMainThread) {
+  const { name } = workerData;
+  ATTACKS[name].attack(workerData).then((facts) => {
+    parentPort.postMessage(facts);
+    process.exit(0);
+  }, (error) => {
+    parentPort.postMessage({ error: error.stack });
+    process.exit(1);
+  });
+}
+
+// ---- In the test's main thread.
+
+// A game of `length` answers of MAX_LINE characters, written in the data
+// folder's store before the server opens it.
+async function bigGame(data, length) {
+  const { LevelStore } = require("../../web/server/stores.js");
+  const { hashOf } = require("../../web/server/rooms.js");
+  const room = h.newRoom();
+  const host = h.newPage();
+  const store = new LevelStore(data, 30);
+  await store.start();
+  await store.create(room, JSON.stringify({ format: 2, ...SETUP, host: host.page }), host.page, hashOf(host.key));
+  const line = "z".repeat(MAX_LINE);
+  for (let n = 0; n < length; ++n) {
+    await store.append(room, n, JSON.stringify({ a: line, p: host.page, n }), host.page, hashOf(host.key), false);
   }
-  const { code } = await h.settle(state, 3000);
-  assert.equal(code, 1009, "a 200 MB message is refused as too big");
+  await store.close();
+  return { room, host };
 }
 
-// Sockets that each send `count` messages just under the limit, with
-// (`auth`) or without the message that lets them into the room first.
-async function messagesAtTheLimit(port, room, sockets, count, auth) {
-  const filler = messages.update(room, new Uint8Array(LIMITS.message - 64));
-  const clients = await Promise.all(Array.from({ length: sockets }, async () => {
-    const socket = new h.WebSocket(`ws://127.0.0.1:${port}`, { perMessageDeflate: false });
-    socket.on("error", () => {});
-    const closed = new Promise((resolve) => socket.on("close", resolve));
-    await new Promise((resolve) => socket.on("open", resolve));
-    if (auth) socket.send(messages.auth(room));
-    for (let i = 0; i < count; ++i) socket.send(filler);
-    return { socket, closed };
-  }));
-  await h.pause(1500);
-  for (const { socket } of clients) socket.terminate();
-  await Promise.all(clients.map(({ closed }) => closed));
+function inWorker(data) {
+  return new Promise((resolve, reject) => {
+    const worker = new Worker(__filename, { workerData: data });
+    worker.once("message", (facts) => (facts && facts.error ? reject(new Error(facts.error)) : resolve(facts)));
+    worker.once("error", reject);
+    worker.once("exit", (code) => reject(new Error(`the attack ${data.name} ended with ${code}`)));
+  });
 }
 
-// A room filled up to its limit by the pages of a game, in updates of
-// many entries each; resolves once the server calls it full. Its pages then
-// leave.
-async function fillRoom(port) {
-  const room = h.roomName();
-  const client = await h.protocolClient(port, room);
-  const me = h.pageName();
-  const setup = new Y.Doc();
-  setup.getMap("game").set("format", 2);
-  setup.getMap("game").set("seed", 1);
-  setup.getMap("game").set("computers", 0);
-  setup.getMap("game").set("host", me);
-  const doc = new Y.Doc();
-  Y.applyUpdate(doc, Y.encodeStateAsUpdate(setup));
-  client.send(messages.update(room, Y.encodeStateAsUpdate(setup)));
-  const log = doc.getArray("log");
-  let sent = 0;
-  while (client.code === null && sent < LIMITS.record * 2) {
-    const before = Y.encodeStateVector(doc);
-    // Short answers: the most entries a record can hold.
-    log.push(Array.from({ length: 500 }, (unused, i) => ({ a: "1", p: me, n: log.length + i })));
-    const update = Y.encodeStateAsUpdate(doc, before);
-    client.send(messages.update(room, update));
-    sent += update.length;
-    await h.pause(2);
-  }
-  const code = await Promise.race([client.closed, h.pause(5000).then(() => null)]);
-  client.socket.terminate();
-  assert.equal(code, 4413, "a room sent more than its limit is full");
-  return room;
-}
-
-// Clients of one full room that ask for the whole record again and again
-// and never read.
-async function askWithoutReading(port, room, count) {
-  const clients = await Promise.all(Array.from({ length: count }, async () => {
-    const state = await h.upgrade(port);
-    state.socket.pause();
-    const send = (bytes) => state.socket.write(h.frame({ payload: Buffer.from(bytes) }));
-    send(messages.auth(room));
-    for (let i = 0; i < 20; ++i) {
-      send(messages.step1(room, new Uint8Array([0])));
-      await h.pause(20);
-    }
-    return state;
-  }));
-  await h.pause(1500);
-  for (const state of clients) state.socket.destroy();
-}
-
-// As many connections from one address as the server opens, and more.
-async function manyConnections(port) {
-  const results = await Promise.all(Array.from({ length: LIMITS.connections * 3 }, () =>
-    h.upgrade(port).then((state) => state, () => null)));
-  const opened = results.filter(Boolean);
-  assert.equal(opened.length, LIMITS.connections, "one address opens at most its share of connections");
-  await h.pause(500);
-  for (const state of opened) state.socket.destroy();
-  await h.pause(300);
-}
-
-// Each attack on a server of its own, against that server's idle memory
-// (the server after one small game has come and gone): what one attack
-// left in the heap does not count against the next. set-up runs before the
-// attack and counts against it; check runs after.
-async function attack(report, name, fn, { setUp = async () => null, check = async () => {} } = {}) {
-  const server = await h.startServer(site);
-  const { port } = server;
+// One attack from addresses on a server of its own, beside an ordinary
+// game; resolves to a line for the report.
+async function run(name, addresses) {
+  const what = `${name} from ${addresses.length === 1 ? "one address" : `${addresses.length} addresses`}`;
+  const attack = ATTACKS[name];
+  const data = h.temporaryFolder("attack");
+  const prepared = attack.prepare ? await attack.prepare(data) : null;
+  const server = await h.startServer(site, { data });
+  const { pid } = server.child;
   try {
-    await h.playGame(port);
-    await h.pause(1000);
-    const idle = h.residentBytes(server.child.pid);
-    const started = Date.now();
-    const peak = await peakDuring(server, async () => fn(port, await setUp(port)));
-    if (process.env.TRACE) console.log(name, Date.now() - started, "ms");
-    h.assertAlive(server, name);
-    report.push(`${name} ${(peak / MIB).toFixed(1)} MiB (idle ${(idle / MIB).toFixed(1)})`);
+    await playGame(server.url);
+    await h.pause(500);
+    const idle = h.residentBytes(pid);
+    const game = await h.ordinaryGame(server.url);
+    const cpuBefore = h.cpuSeconds(pid);
+    let facts;
+    let attacking = true;
+    const peak = await h.peakDuring(pid, () => Promise.all([
+      inWorker({ name, port: server.port, addresses, prepared }).then((result) => {
+        facts = result;
+      }).finally(() => {
+        attacking = false;
+      }),
+      game.playWhile(() => attacking, 100),
+    ]));
+    const cpu = h.cpuSeconds(pid) - cpuBefore;
+    h.assertAlive(server, what);
     assert.ok(peak <= idle + ALLOWANCE,
-              `${name}: the server took ${(peak / MIB).toFixed(1)} MiB, idle ${(idle / MIB).toFixed(1)} MiB`);
-    await check(port);
-    await h.playGame(port);
+              `${what}: the server took ${(peak / MIB).toFixed(1)} MiB, idle ${(idle / MIB).toFixed(1)} MiB`);
+    assert.ok(game.slowest <= LATENCY, `${what}: an answer of the ordinary game took ${game.slowest} ms`);
+    assert.ok(game.played >= 5, `${what}: the ordinary game played ${game.played} answers`);
+    const said = attack.check(facts, { cpu });
+    await game.close();
+    // And afterwards it plays a new game.
+    await playGame(server.url);
+    return `${what}: ${said}; memory ${(peak / MIB).toFixed(1)} MiB (idle ${(idle / MIB).toFixed(1)}); ` +
+           `ordinary game ${game.played} answers, slowest ${game.slowest} ms`;
   } catch (error) {
-    console.error(server.output.split("\n").slice(-20).join("\n"));
+    error.message = `${what}: ${error.message}\n${server.output.split("\n").slice(-10).join("\n")}`;
     throw error;
   } finally {
     await h.stopServer(server);
-    fs.rmSync(server.data, { recursive: true, force: true });
   }
 }
 
+const site = path.resolve(process.argv[2] || "build-web/site");
+
 async function main() {
+  const started = Date.now();
   const report = [];
-  await attack(report, "a 200 MB message", hugeMessage);
-  await attack(report, "messages at the limit before entry", (port) =>
-    messagesAtTheLimit(port, h.roomName(), LIMITS.connections - 2, 3, false));
-  await attack(report, "messages at the limit in a room", (port) =>
-    messagesAtTheLimit(port, h.roomName(), LIMITS.connections - 2, 3, true));
-  const rooms = [];
-  await attack(report, "six rooms filled and left", async (port) => {
-    for (let i = 0; i < 6; ++i) rooms.push(await fillRoom(port));
-  }, {
-    // A full room was unloaded and comes back whole from the store.
-    check: async (port) => {
-      const reader = await h.protocolClient(port, rooms[1]);
-      assert.ok(reader.doc.getArray("log").length > 1000, "a full room reopened holds its record");
-      reader.socket.terminate();
-    },
-  });
-  await attack(report, "many connections from one address", manyConnections);
-  await attack(report, "a full room asked for without reading", (port, room) =>
-    askWithoutReading(port, room, LIMITS.connections - 2), { setUp: fillRoom });
-  console.log(`server memory: ${report.join("; ")}`);
+  const done = (line) => {
+    report.push(line);
+    if (process.env.TRACE) console.log(`${((Date.now() - started) / 1000).toFixed(1)} s ${line}`);
+  };
+  // The attacks that wait for the server's time limits, all at once: they
+  // cost the machine little. Then the others, one at a time.
+  await Promise.all(["silentConnections", "silentUpgrades", "smallUnfinished"].flatMap((name) =>
+    [ONE, SIXTEEN].map((addresses) => run(name, addresses).then(done))));
+  for (const name of ["closeThenSend", "notReading", "largeUnfinished", "roomsFilled", "refusedLoop", "newGames"]) {
+    for (const addresses of [ONE, SIXTEEN]) done(await run(name, addresses));
+  }
+  console.log(report.join("\n"));
+  console.log(`server attacks: ${report.length} runs in ${((Date.now() - started) / 1000).toFixed(0)} s, ` +
+              "each within its memory, the ordinary game's answers each within a second");
 }
 
-main().then(() => process.exit(0), (error) => {
-  console.error(error);
-  process.exit(1);
-});
+if (isMainThread) {
+  // However it goes, the test ends.
+  setTimeout(() => {
+    console.error("server attacks: the test took more than four minutes");
+    process.exit(1);
+  }, 240000).unref();
+  main().then(() => process.exit(0), (error) => {
+    console.error(error);
+    process.exit(1);
+  });
+}

@@ -1,21 +1,26 @@
 #!/usr/bin/env node
-// The record server against random clients: for about a minute, workers
-// side by side send random HTTP requests over raw sockets (any method, any
-// bytes in the request line and the headers, broken requests), random
-// WebSocket frames after a real upgrade (reserved opcodes, missing or bad
-// masks, reserved bits, stray and interleaved fragments, lengths beyond the
-// limit, control frames too long or fragmented, broken UTF-8), and random
-// messages of the record protocol into rooms that hold a game (garbage,
-// truncated and oversized messages, other rooms, and well-framed updates
-// that delete, overwrite the setup, insert before the end, write other
-// parts of the document, wait for parts never sent, or append what is no
-// entry). A WebSocket the server ends, it ends with a close code. A reader
-// in each room checks after every step that the record only grew and holds
-// only entries. At the end the server is running, serves its index.html,
-// and a new game is created and played by two clients.
+// The shared-game server against random clients: for about forty seconds,
+// workers side by side, each from a loopback address of its own, send
+// random HTTP requests over raw sockets (any method, any bytes in the
+// request line and the headers, broken requests), random WebSocket frames
+// and raw bytes after a real upgrade (reserved opcodes, missing masks,
+// reserved bits, stray and interleaved fragments, lengths beyond the limit,
+// control frames too long or fragmented, broken UTF-8), and the protocol's
+// messages, valid and mutated, into games that are being played (answers
+// and claims at the log's end, behind it and past it, hellos of other
+// games, of a page id with a wrong secret, keys dropped, added and
+// retyped, values out of range, texts cut short or with a byte changed).
+// A WebSocket the server ends, it ends with a close code. A reader of each
+// game checks that its log only grows, a message at a time from where the
+// last ended, that every entry is well formed, an answer at its own
+// position, and carries the page id of the connection that sent it; an
+// ordinary game keeps playing beside it all, and the server's memory stays
+// within its idle memory plus 150 MiB. At the end the server, killed and
+// started again, holds exactly the logs the readers saw, serves its
+// index.html and plays a new game.
 //
 // Every run prints its seed; SEED=n replays a run's messages, FUZZ_SECONDS
-// sets how long the random part lasts (default 45).
+// sets how long the random part lasts (default 40).
 //
 // Usage: node tests/web/server_fuzz_test.js build-web/site
 "use strict";
@@ -23,14 +28,15 @@
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
-const h = require("./server_harness");
-const { LIMITS } = require("../../web/server/options.js");
-const { entryKind } = require("../../web/shared_record.js");
+const h = require("./server_harness.js");
+const { playGame } = require("./log_client.js");
+const { MAX_ENTRIES, MAX_LINE, MAX_MESSAGE, entryKind } = require("../../web/page/shared_log.js");
 
 const site = path.resolve(process.argv[2] || "build-web/site");
 const seed = process.env.SEED ? Number(process.env.SEED) : Math.floor(Math.random() * 2 ** 32);
-const seconds = Number(process.env.FUZZ_SECONDS || 45);
-const { Y, messages, frame } = h;
+const seconds = Number(process.env.FUZZ_SECONDS || 40);
+const frame = h.frame;
+const MIB = 1024 * 1024;
 // How often the server closed a WebSocket with each code.
 const closeCodes = new Map();
 const closedWith = (code) => closeCodes.set(code, (closeCodes.get(code) || 0) + 1);
@@ -83,10 +89,10 @@ function chunks(rng, bytes) {
   return out;
 }
 
-async function httpStep(port, rng) {
+async function httpStep(port, rng, address) {
   const request = randomRequest(rng);
   const sent = rng.next() < 0.3 ? [request, randomRequest(rng)] : [request];
-  await h.exchange(port, sent.flatMap((bytes) => chunks(rng, bytes)), rng.int(20, 200));
+  await h.exchange(port, sent.flatMap((bytes) => chunks(rng, bytes)), rng.int(20, 200), address);
   return `HTTP ${JSON.stringify(request.subarray(0, 80).toString("latin1"))}`;
 }
 
@@ -101,7 +107,7 @@ const FRAME_KINDS = {
                                   frame({ opcode: rng.pick([1, 2]), payload: rng.bytes(10) })],
   endlessFragments: (rng) => Array.from({ length: rng.int(2, 40) },
                                         () => frame({ fin: false, opcode: 0, payload: rng.bytes(100) })),
-  tooLong: (rng) => [frame({ length: LIMITS.message + rng.int(1, 2 ** 30), payload: rng.bytes(10) })],
+  tooLong: (rng) => [frame({ length: MAX_MESSAGE + rng.int(1, 2 ** 30), payload: rng.bytes(10) })],
   longest: (rng) => [frame({ length: 2 ** 53 - 1, payload: rng.bytes(4) })],
   longControl: (rng) => [frame({ opcode: rng.pick([8, 9, 10]), payload: rng.bytes(rng.int(126, 400)) })],
   fragmentedControl: (rng) => [frame({ fin: false, opcode: rng.pick([8, 9, 10]), payload: rng.bytes(3) })],
@@ -109,14 +115,14 @@ const FRAME_KINDS = {
                                                             Buffer.from([0x03, 0xec]), Buffer.from([0x0b, 0xb8, 0xff])]) })],
   badText: (rng) => [frame({ opcode: 1, payload: Buffer.from([0xc3, 0x28, 0xff, ...rng.bytes(4)]) })],
   text: () => [frame({ opcode: 1, payload: Buffer.from("hello") })],
-  binary: (rng) => [frame({ payload: rng.bytes(rng.int(0, 300)) })],
+  binary: (rng) => [frame({ opcode: 2, payload: rng.bytes(rng.int(0, 300)) })],
   ping: (rng) => [frame({ opcode: 9, payload: rng.bytes(rng.int(0, 125)) })],
   bytes: (rng) => [rng.bytes(rng.int(1, 300))],
 };
 
-async function frameStep(port, rng) {
+async function frameStep(port, rng, address) {
   const kinds = Array.from({ length: rng.int(1, 3) }, () => rng.pick(Object.keys(FRAME_KINDS)));
-  const state = await h.upgrade(port, "/" + rng.pick(["", "x", "?a=%00", "%2e%2e"]));
+  const state = await h.upgrade(port, { localAddress: address });
   for (const kind of kinds) {
     for (const bytes of FRAME_KINDS[kind](rng)) {
       if (!state.ended) state.socket.write(rng.next() < 0.3 ? bytes.subarray(0, rng.int(1, bytes.length)) : bytes);
@@ -131,169 +137,183 @@ async function frameStep(port, rng) {
   return what;
 }
 
-// ---- The record protocol, in a room that holds a game.
-const kindOfUpdate = {
-  // Each: (doc of the room as the client has it, the client's page name)
-  // -> a change made on a copy; the update carries it.
-  deletion: (doc) => { doc.getArray("log").delete(0, 1); },
-  setup: (doc, rng) => { doc.getMap("game").set(rng.pick(["seed", "host", "computers", "format", "x"]), rng.int(0, 9)); },
-  insertBefore: (doc, rng, me) => { doc.getArray("log").insert(0, [{ a: "1", p: me, n: 0 }]); },
-  otherRoot: (doc, rng) => {
-    const choice = rng.int(0, 2);
-    if (choice === 0) doc.getText("log2").insert(0, "x");
-    else if (choice === 1) doc.getMap("other").set("a", 1);
-    else doc.getXmlFragment("x").insert(0, [new Y.XmlText("a")]);
-  },
-  nestedType: (doc) => { doc.getArray("log").push([new Y.Map()]); },
-  notEntries: (doc, rng, me) => {
-    doc.getArray("log").push([rng.pick([
-      "text", 7, null, true, [1, 2], { a: "x", p: me }, { a: "x".repeat(300), p: me, n: 1 },
-      { a: 1, p: me, n: 1 }, { s: 0, p: me }, { s: 100, p: me }, { s: 1, p: "F".repeat(32) },
-      { a: "1", p: me, n: -1 }, { a: "1", p: me, n: 1.5 }, { a: "1", p: me, n: 1, x: 1 },
-      new Uint8Array([1, 2]),
-    ])]);
-  },
-  deleteAndAppend: (doc, rng, me) => {
-    doc.transact(() => {
-      const log = doc.getArray("log");
-      log.push([{ a: "2", p: me, n: log.length }]);
-      log.delete(0, 1);
+// ---- The protocol's messages, in games being played.
+const VALUES = [null, true, false, 0, 1, -1, 1.5, 99, 100, MAX_ENTRIES, MAX_ENTRIES + 1, 2 ** 53, -0, 1e308,
+                "", "0", "1", "x", "\u0000", "\ud800", "🙂", "x".repeat(MAX_LINE), "x".repeat(MAX_LINE + 1),
+                [], [1], {}, { a: 1 }, "answer", "take", "hello", "0".repeat(32), "F".repeat(32)];
+const KEYS = ["t", "n", "a", "s", "p", "room", "page", "key", "from", "setup", "x", "__proto__", "constructor"];
+
+function randomValue(rng) {
+  return rng.next() < 0.1 ? rng.bytes(rng.int(0, 20)).toString("latin1") : rng.pick(VALUES);
+}
+
+// A message changed at random: a key dropped, added or given another value,
+// or its text cut short, a byte changed or a key written twice.
+function mutate(rng, message) {
+  const copy = { ...message };
+  const keys = Object.keys(copy);
+  switch (rng.int(0, 6)) {
+    case 0:
+      delete copy[rng.pick(keys)];
+      break;
+    case 1:
+      copy[rng.pick(KEYS)] = randomValue(rng);
+      break;
+    case 2:
+      copy[rng.pick(keys)] = randomValue(rng);
+      break;
+    case 3: {
+      const text = JSON.stringify(copy);
+      return text.slice(0, rng.int(0, text.length - 1));
+    }
+    case 4: {
+      const bytes = Buffer.from(JSON.stringify(copy));
+      bytes[rng.int(0, bytes.length - 1)] = rng.int(0, 255);
+      return bytes.toString("latin1");
+    }
+    case 5: {
+      const key = rng.pick(keys);
+      return JSON.stringify(copy).replace(/}$/, `,${JSON.stringify(key)}:${JSON.stringify(randomValue(rng))}}`);
+    }
+    default:
+      copy.t = rng.pick(["answer", "take", "hello", "log", "game", "refused", "", "Answer"]);
+  }
+  return copy;
+}
+
+// A game being played, its pages and a reader that follows its log and
+// checks it as it comes.
+async function watchedGame(port) {
+  const room = h.newRoom();
+  const host = h.newPage();
+  const made = await h.socketClient(port);
+  made.send(h.hello(room, host, { setup: { seed: 1, computers: 0 } }));
+  await made.until((c) => c.of("game").length === 1, "the game to be made");
+  made.close();
+  const reader = await h.socketClient(port, { localAddress: "127.0.0.2" });
+  reader.send(h.hello(room, h.newPage()));
+  const watch = { room, host, reader, log: [], senders: new Map(), problem: null };
+  // Each fuzzing connection tags its answers; an answer placed with a
+  // connection's tag carries that connection's page id.
+  reader.socket.on("message", (data) => {
+    const message = JSON.parse(String(data));
+    if (message.t !== "log") return;
+    const fail = (what) => { watch.problem = watch.problem || `${what}: ${JSON.stringify(message).slice(0, 300)}`; };
+    if (message.from !== watch.log.length) fail(`a log message from ${message.from} after ${watch.log.length}`);
+    message.entries.forEach((entry, i) => {
+      const at = message.from + i;
+      const kind = entryKind(entry);
+      if (kind === null) fail(`an entry that is none at ${at}`);
+      if (kind === "answer" && entry.n !== at) fail(`an answer of position ${entry.n} at ${at}`);
+      const tag = kind === "answer" && typeof entry.a === "string" && /^c(\d+):/.exec(entry.a);
+      if (tag && watch.senders.has(tag[1]) && watch.senders.get(tag[1]) !== entry.p) {
+        fail(`an answer of connection ${tag[1]} in the name of ${entry.p}`);
+      }
     });
-  },
-};
-
-// A change made on a copy of doc, as the update from doc's state to it.
-function changeOf(doc, change) {
-  const copy = new Y.Doc();
-  Y.applyUpdate(copy, Y.encodeStateAsUpdate(doc));
-  const before = Y.encodeStateVector(copy);
-  change(copy);
-  return Y.encodeStateAsUpdate(copy, before);
-}
-
-function validAppend(doc, me) {
-  return changeOf(doc, (copy) => {
-    const log = copy.getArray("log");
-    log.push([{ a: "1", p: me, n: log.length }]);
+    watch.log.push(...message.entries);
   });
+  await reader.until((c) => c.of("game").length === 1, "the reader's hello");
+  return watch;
 }
 
-// An update that depends on another never sent: parts waiting for others.
-function pendingUpdate(doc, me) {
-  const copy = new Y.Doc();
-  Y.applyUpdate(copy, Y.encodeStateAsUpdate(doc));
-  const log = copy.getArray("log");
-  log.push([{ a: "1", p: me, n: log.length }]);
-  const middle = Y.encodeStateVector(copy);
-  log.push([{ a: "2", p: me, n: log.length }]);
-  return Y.encodeStateAsUpdate(copy, middle);
-}
+let connections = 0;
 
-async function protocolStep(port, rng, room, otherRoom) {
-  const client = await h.protocolClient(port, room);
-  const me = h.pageName();
+async function protocolStep(port, rng, watch, others, address) {
+  const id = String(++connections);
+  const tag = `c${id}:`;
+  // Whose page id: a new page, the host's own, or the host's with another
+  // secret.
+  const roll = rng.next();
+  const who = roll < 0.7 ? h.newPage() : roll < 0.85 ? watch.host : { page: watch.host.page, key: h.newPage().key };
+  watch.senders.set(id, who.page);
+  const client = await h.socketClient(port, { localAddress: address });
   const actions = [];
-  for (let i = rng.int(1, 3); i > 0 && client.code === null; --i) {
-    const roll = rng.int(0, 13);
-    let bytes;
+  let helloMessage = h.hello(rng.next() < 0.1 ? rng.pick(others).room : watch.room, who,
+                             { from: rng.pick([0, 0, watch.log.length, watch.log.length + 5]) });
+  if (rng.next() < 0.15) {
+    // A hello still whole may now name another page: its answers carry
+    // that one.
+    helloMessage = mutate(rng, helloMessage);
+    actions.push("mutated hello");
+    let said = helloMessage;
+    try {
+      said = typeof said === "string" ? JSON.parse(said) : said;
+    } catch (error) {
+      said = null;
+    }
+    if (said && typeof said.page === "string") watch.senders.set(id, said.page);
+    else watch.senders.delete(id);
+  }
+  client.send(helloMessage);
+  await Promise.race([client.until((c) => c.of("game").length > 0 || c.code !== null, "the game"), h.pause(500)]);
+  for (let i = rng.int(1, 6); i > 0 && client.code === null; --i) {
+    const end = client.log().length;
+    const answer = { t: "answer", n: end, a: tag + rng.bytes(rng.int(0, 20)).toString("hex") };
+    let message;
     let name;
-    if (roll <= 3) {
-      name = rng.pick(Object.keys(kindOfUpdate));
-      const update = changeOf(client.doc, (copy) => kindOfUpdate[name](copy, rng, me));
-      bytes = rng.next() < 0.5 ? messages.update(room, update) : messages.step2(room, update);
-    } else if (roll === 4) {
-      name = "pending";
-      bytes = messages.update(room, pendingUpdate(client.doc, me));
-    } else if (roll === 5) {
-      name = "truncated";
-      const whole = messages.update(room, validAppend(client.doc, me));
-      bytes = whole.subarray(0, rng.int(1, whole.length - 1));
-    } else if (roll === 6) {
-      name = "garbage";
-      bytes = rng.bytes(rng.int(0, 500));
-    } else if (roll === 7) {
-      name = "junk update";
-      const update = rng.next() < 0.5 ? rng.bytes(rng.int(0, 300)) : validAppend(client.doc, me);
-      if (rng.next() < 0.5) update[rng.int(0, update.length - 1)] ^= 1 << rng.int(0, 7);
-      bytes = messages.update(room, update);
-    } else if (roll === 8) {
-      name = "other room";
-      bytes = messages.update(otherRoom, validAppend(client.doc, me));
-    } else if (roll === 9) {
-      name = "huge";
-      // Up to the message limit, or just past it.
-      const size = rng.next() < 0.5 ? LIMITS.message - 64 : LIMITS.message + 1;
-      const inner = rng.bytes(Math.min(size, 64)); // random head, then zeros
-      bytes = messages.update(room, Buffer.concat([inner, Buffer.alloc(size - inner.length)]));
-    } else if (roll === 10) {
-      name = "awareness";
-      bytes = messages.awareness(room, rng.bytes(rng.int(0, 200)));
-    } else if (roll === 11) {
-      name = "other message type";
-      bytes = h.encoding.toUint8Array((() => {
-        const encoder = h.encoding.createEncoder();
-        h.encoding.writeVarString(encoder, room);
-        h.encoding.writeVarUint(encoder, rng.int(3, 300));
-        h.encoding.writeUint8Array(encoder, rng.bytes(rng.int(0, 30)));
-        return encoder;
-      })());
-    } else if (roll === 12) {
-      name = "text";
-      bytes = "text";
-    } else {
-      name = "append";
-      bytes = messages.update(room, validAppend(client.doc, me));
+    switch (rng.int(0, 9)) {
+      case 0: case 1: case 2:
+        name = "answer";
+        message = answer;
+        break;
+      case 3:
+        name = "null answer";
+        message = { ...answer, a: null };
+        break;
+      case 4:
+        name = "take";
+        message = { t: "take", s: rng.int(1, 99), n: end };
+        break;
+      case 5:
+        name = "misplaced";
+        message = { ...answer, n: rng.pick([0, Math.max(0, end - 1), end + 1, end + 100, MAX_ENTRIES]) };
+        break;
+      case 6:
+        name = "raw text";
+        message = rng.bytes(rng.int(0, 300)).toString(rng.pick(["latin1", "hex", "base64"]));
+        break;
+      default:
+        name = "mutated";
+        message = mutate(rng, rng.next() < 0.7 ? answer : { t: "take", s: rng.int(1, 99), n: end });
     }
     actions.push(name);
-    client.send(bytes);
+    if (rng.next() < 0.05) client.send(Buffer.from(JSON.stringify(message)), true);
+    else client.send(typeof message === "string" ? message : JSON.stringify(message));
     await h.pause(rng.int(0, 30));
   }
-  await Promise.race([client.closed, h.pause(300)]);
+  await Promise.race([client.closed, h.pause(200)]);
   const what = `protocol ${actions.join(", ")}`;
   if (client.code !== null) {
     // 1006: the connection ended without a close frame.
     assert.notEqual(client.code, 1006, `the server dropped a connection without a close code after ${what}`);
     closedWith(client.code);
   }
-  client.socket.terminate();
+  client.close();
+  if (watch.problem) throw new Error(`${watch.problem} after ${what}`);
   return what;
-}
-
-// A reader of one room: after every step the record still begins with
-// what it held before, holds only entries, and its setup is the one made.
-async function roomWatch(port, room) {
-  const reader = await h.providerClient(port, room);
-  let before = reader.log.toJSON();
-  const setup = reader.game.toJSON();
-  return {
-    reader,
-    check(what) {
-      const now = reader.log.toJSON();
-      assert.deepEqual(now.slice(0, before.length), before, `the record of ${room} lost entries after ${what}`);
-      assert.ok(now.every((entry) => entryKind(entry) !== null), `a record holds a non-entry after ${what}`);
-      assert.deepEqual(reader.game.toJSON(), setup, `the setup of ${room} changed after ${what}`);
-      before = now;
-    },
-  };
 }
 
 async function main() {
   console.log(`server fuzz seed ${seed} (SEED=${seed} replays it), ${seconds} s`);
-  const server = await h.startServer(site);
+  let server = await h.startServer(site);
   const { port } = server;
   let failed = null;
   const last = new Map();
   const counts = new Map();
   try {
-    // Rooms that hold a game, each followed by a reader.
-    const rooms = [];
-    for (let i = 0; i < 3; ++i) rooms.push(await h.playGame(port));
-    const watches = await Promise.all(rooms.map((room) => roomWatch(port, room)));
+    const watches = [];
+    for (let i = 0; i < 3; ++i) watches.push(await watchedGame(port));
+    const game = await h.ordinaryGame(server.url);
+    for (let i = 0; i < 5; ++i) await game.step();
+    await h.pause(500);
+    const idle = h.residentBytes(server.child.pid);
     const deadline = Date.now() + seconds * 1000;
+    const going = () => Date.now() < deadline && !failed;
     const worker = async (index, step) => {
       const rng = h.randomSource(seed + index * 0x9e3779b9);
-      while (Date.now() < deadline && !failed) {
-        const what = await step(rng);
+      const address = `127.0.0.${10 + index}`;
+      while (going()) {
+        const what = await step(rng, address);
         last.set(index, what);
         const name = what.split(" ")[0];
         counts.set(name, (counts.get(name) || 0) + 1);
@@ -301,32 +321,48 @@ async function main() {
       }
     };
     const steps = [
-      (rng) => httpStep(port, rng),
-      (rng) => httpStep(port, rng),
-      (rng) => frameStep(port, rng),
-      (rng) => frameStep(port, rng),
-      ...rooms.map((room, i) => async (rng) => {
-        const what = await protocolStep(port, rng, room, rooms[(i + 1) % rooms.length]);
-        await h.pause(50);
-        watches[i].check(what);
-        return what;
-      }),
+      (rng, address) => httpStep(port, rng, address),
+      (rng, address) => httpStep(port, rng, address),
+      (rng, address) => frameStep(port, rng, address),
+      (rng, address) => frameStep(port, rng, address),
+      // Two connections at a time in each game.
+      ...[...watches, ...watches].map((watch) => (rng, address) =>
+        protocolStep(port, rng, watch, watches, address)),
     ];
-    await Promise.all(steps.map((step, index) => worker(index, step).catch((error) => {
-      failed = failed || error;
-    })));
+    const peak = await h.peakDuring(server.child.pid, () => Promise.all([
+      ...steps.map((step, index) => worker(index, step).catch((error) => { failed = failed || error; })),
+      game.playWhile(going, 200).catch((error) => { failed = failed || error; }),
+    ]));
     if (failed) throw failed;
-    for (const watch of watches) watch.reader.provider.destroy();
-
     h.assertAlive(server, "the fuzzing");
-    const index = await h.fetchText(port, "/");
+    assert.ok(peak <= idle + 150 * MIB,
+              `the server took ${(peak / MIB).toFixed(1)} MiB, idle ${(idle / MIB).toFixed(1)} MiB`);
+    assert.ok(game.played >= seconds, `the ordinary game played ${game.played} answers`);
+    await game.close();
+
+    // What the readers saw is what the server stored.
+    await h.pause(300);
+    for (const watch of watches) watch.reader.close();
+    await h.stopServer(server, { keepData: true });
+    server = await h.startServer(site, { data: server.data });
+    for (const watch of watches) {
+      const reader = await h.socketClient(server.port);
+      reader.send(h.hello(watch.room, h.newPage()));
+      await reader.until((c) => c.of("game").length === 1 && c.log().length === c.of("game")[0].length,
+                         "the stored log");
+      assert.deepEqual(reader.log(), watch.log, `the stored log of ${watch.room} is the one its reader saw`);
+      reader.close();
+    }
+    const index = await fetch(server.url);
     assert.equal(index.status, 200);
-    assert.equal(index.text, fs.readFileSync(path.join(site, "index.html"), "utf8"));
-    await h.playGame(port);
+    assert.equal(await index.text(), fs.readFileSync(path.join(site, "index.html"), "utf8"));
+    await playGame(server.url);
     h.assertAlive(server, "the last game");
     console.log(`steps: ${[...counts].map(([name, count]) => `${count} ${name}`).join(", ")}; ` +
-                `close codes: ${[...closeCodes].sort().map(([code, count]) => `${code} ×${count}`).join(", ")}`);
-    if (process.env.TRACE) console.log(server.output);
+                `entries placed: ${watches.map((watch) => watch.log.length).join(", ")}; ` +
+                `close codes: ${[...closeCodes].sort().map(([code, count]) => `${code} ×${count}`).join(", ")}; ` +
+                `ordinary game: ${game.played} answers, slowest ${game.slowest} ms; ` +
+                `memory ${(peak / MIB).toFixed(1)} MiB (idle ${(idle / MIB).toFixed(1)})`);
     console.log(`server fuzz: the server took ${seconds} s of random clients and still serves and plays`);
   } catch (error) {
     console.error(`server fuzz failed with seed ${seed}; last steps:`);
@@ -335,10 +371,14 @@ async function main() {
     throw error;
   } finally {
     await h.stopServer(server);
-    fs.rmSync(server.data, { recursive: true, force: true });
   }
 }
 
+// However it goes, the test ends.
+setTimeout(() => {
+  console.error("the test took more than two minutes past its fuzzing");
+  process.exit(1);
+}, seconds * 1000 + 120000).unref();
 main().then(() => process.exit(0), (error) => {
   console.error(error);
   process.exit(1);

@@ -1,8 +1,9 @@
-// What the record server's tests share: the server started on a free
-// loopback port with a data folder of its own, its memory, raw sockets and
-// WebSocket frames written byte by byte, the record protocol's messages,
-// a seeded random source, and a game created and played by two record
-// clients.
+// What the server's tests share: web/serve.js started on a free loopback
+// port with a data folder of its own (and killed when the test ends, however
+// it ends short of SIGKILL), its memory and CPU time from /proc, raw
+// sockets and WebSocket frames written byte by byte, a WebSocket client
+// that keeps every message the server sends, a seeded random source, and
+// an ordinary game played beside a test's own clients.
 "use strict";
 
 const assert = require("node:assert/strict");
@@ -12,55 +13,69 @@ const net = require("node:net");
 const os = require("node:os");
 const path = require("node:path");
 const { spawn } = require("node:child_process");
-const { createRequire } = require("node:module");
-
-const webRequire = createRequire(path.join(__dirname, "..", "..", "web", "package.json"));
-const Y = webRequire("yjs");
-const encoding = webRequire("lib0/encoding");
-const decoding = webRequire("lib0/decoding");
-const WebSocket = webRequire("ws");
-const { HocuspocusProvider } = webRequire("@hocuspocus/provider");
+const { isMainThread } = require("node:worker_threads");
+const { WebSocket, logClient, newPage, newRoom } = require("./log_client.js");
 
 const SERVE = path.join(__dirname, "..", "..", "web", "serve.js");
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+const running = new Set();
+if (isMainThread) {
+  process.on("exit", () => {
+    for (const child of running) child.kill("SIGKILL");
+  });
+  for (const signal of ["SIGINT", "SIGTERM", "SIGHUP"]) {
+    process.on(signal, () => process.exit(128 + os.constants.signals[signal]));
+  }
+}
+
 // A port nobody listens on now.
 function freePort() {
-  return new Promise((resolve) => {
-    const probe = net.createServer().listen(0, "127.0.0.1", () => {
+  return new Promise((resolve, reject) => {
+    const probe = net.createServer();
+    probe.once("error", reject);
+    probe.listen(0, "127.0.0.1", () => {
       const { port } = probe.address();
       probe.close(() => resolve(port));
     });
   });
 }
 
-// serve.js with its output kept; resolves once it listens.
+const temporaryFolder = (name) => fs.mkdtempSync(path.join(os.tmpdir(), `rerizev-${name}-`));
+
+// serve.js on a free port with its output kept; resolves once it listens
+// to { child, port, url, data, output, exited }.
 async function startServer(site, { data, extra = [] } = {}) {
-  data = data || fs.mkdtempSync(path.join(os.tmpdir(), "rerizev-server-"));
+  data = data || temporaryFolder("server");
   const port = await freePort();
   const child = spawn(process.execPath, [SERVE, "--port", String(port), "--host", "127.0.0.1",
                                          "--site", site, "--data", data, ...extra],
                       { stdio: ["ignore", "pipe", "pipe"] });
-  const server = { child, port, data, address: `127.0.0.1:${port}`, output: "", exited: null };
-  child.stdout.on("data", (bytes) => { server.output += bytes; });
-  child.stderr.on("data", (bytes) => { server.output += bytes; });
-  child.on("exit", (code, signal) => { server.exited = { code, signal }; });
+  running.add(child);
+  const server = { child, port, url: `http://127.0.0.1:${port}/`, data, output: "", exited: null };
+  const keep = (bytes) => { server.output = (server.output + bytes).slice(-20000); };
+  child.stdout.on("data", keep);
+  child.stderr.on("data", keep);
+  server.gone = new Promise((resolve) => child.on("exit", (code, signal) => {
+    running.delete(child);
+    server.exited = { code, signal };
+    resolve();
+  }));
   const deadline = Date.now() + 20000;
   while (!/serving .* at http/.test(server.output)) {
-    if (server.exited || Date.now() > deadline) {
-      throw new Error(`serve.js did not start: ${server.output}`);
-    }
+    if (server.exited || Date.now() > deadline) throw new Error(`serve.js did not start: ${server.output}`);
     await pause(20);
   }
   return server;
 }
 
-async function stopServer(server) {
+// Kills the server; its data folder goes too unless keepData.
+async function stopServer(server, { keepData = false } = {}) {
   if (!server.exited) {
-    const gone = new Promise((resolve) => server.child.once("exit", resolve));
     server.child.kill("SIGKILL");
-    await gone;
+    await server.gone;
   }
+  if (!keepData) fs.rmSync(server.data, { recursive: true, force: true });
 }
 
 function assertAlive(server, what) {
@@ -68,10 +83,44 @@ function assertAlive(server, what) {
                `the server ended ${JSON.stringify(server.exited)} after ${what}:\n${server.output}`);
 }
 
-// The resident memory of a process in bytes, from /proc.
+// The resident memory of a process in bytes, and the CPU time it has used
+// in seconds (user and system), from /proc.
 function residentBytes(pid) {
   const status = fs.readFileSync(`/proc/${pid}/status`, "utf8");
   return Number(/VmRSS:\s+(\d+) kB/.exec(status)[1]) * 1024;
+}
+
+function cpuSeconds(pid) {
+  const stat = fs.readFileSync(`/proc/${pid}/stat`, "utf8");
+  const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+  return (Number(fields[11]) + Number(fields[12])) / 100;
+}
+
+// The most resident memory of pid seen while fn runs, sampled often.
+async function peakDuring(pid, fn) {
+  const sample = () => {
+    try {
+      return residentBytes(pid);
+    } catch (error) {
+      return 0;
+    }
+  };
+  let peak = sample();
+  const timer = setInterval(() => { peak = Math.max(peak, sample()); }, 20);
+  try {
+    await fn();
+  } finally {
+    clearInterval(timer);
+  }
+  return Math.max(peak, sample());
+}
+
+async function waitFor(check, what, timeout = 10000) {
+  const deadline = Date.now() + timeout;
+  while (!check()) {
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await pause(10);
+  }
 }
 
 // ---- Seeded random numbers (mulberry32), so a failing run can be replayed.
@@ -94,39 +143,76 @@ function randomSource(seed) {
   return { next, int, pick, bytes };
 }
 
-// ---- Raw sockets.
-
-// Connects, writes chunks, and gathers what comes back until the server
-// closes or `wait` ms pass; then the socket is destroyed.
-function exchange(port, chunks, wait = 300) {
-  return new Promise((resolve) => {
-    const socket = net.connect(port, "127.0.0.1");
-    const received = [];
-    let ended = false;
-    let timer;
-    const finish = () => {
-      clearTimeout(timer);
-      socket.destroy();
-      resolve({ data: Buffer.concat(received), ended });
-    };
-    socket.on("data", (bytes) => received.push(bytes));
-    socket.on("error", () => {});
-    socket.on("close", () => { ended = true; finish(); });
-    socket.on("connect", () => {
-      for (const chunk of chunks) socket.write(chunk);
-      timer = setTimeout(finish, wait);
+// ---- A WebSocket client that keeps what the server says: messages (each
+// parsed, or the raw text when it is no JSON), code (once closed) and
+// closed (a promise of the code). send(value) sends a string as it is and
+// anything else as JSON. options: origin, localAddress.
+function socketClient(port, options = {}) {
+  const socket = new WebSocket(`ws://127.0.0.1:${port}/`, { perMessageDeflate: false, origin: options.origin,
+                                                           localAddress: options.localAddress });
+  const client = { socket, messages: [], code: null, reason: "" };
+  client.closed = new Promise((resolve) => socket.on("close", (code, reason) => {
+    client.code = code;
+    client.reason = String(reason);
+    resolve(code);
+  }));
+  socket.on("error", () => {});
+  socket.on("message", (data, isBinary) => {
+    const text = String(data);
+    try {
+      client.messages.push(isBinary ? { binary: text } : JSON.parse(text));
+    } catch (error) {
+      client.messages.push(text);
+    }
+  });
+  client.send = (value, binary = false) => {
+    if (socket.readyState === WebSocket.OPEN) {
+      socket.send(typeof value === "string" || Buffer.isBuffer(value) ? value : JSON.stringify(value), { binary });
+    }
+  };
+  // The messages of type t, and every entry of the log messages by position.
+  client.of = (t) => client.messages.filter((message) => message && message.t === t);
+  client.log = () => {
+    const entries = [];
+    for (const { from, entries: more } of client.of("log")) more.forEach((entry, i) => { entries[from + i] = entry; });
+    return entries;
+  };
+  client.until = (check, what, timeout = 10000) => waitFor(() => check(client), what, timeout);
+  client.close = () => {
+    socket.terminate();
+    return client.closed;
+  };
+  return new Promise((resolve, reject) => {
+    socket.once("open", () => resolve(client));
+    socket.once("unexpected-response", (request, response) => {
+      reject(Object.assign(new Error(`no upgrade: ${response.statusCode}`), { status: response.statusCode,
+                                                                             headers: response.headers }));
     });
+    socket.once("close", () => reject(new Error("closed before it opened")));
   });
 }
 
-// A WebSocket upgrade done by hand, so that any bytes can follow it.
-function upgrade(port, pathName = "/") {
+// A page's hello: { t, room, page, key, from[, setup] }.
+function hello(room, { page, key } = newPage(), { from = 0, setup } = {}) {
+  const message = { t: "hello", room, page, key, from };
+  if (setup) message.setup = setup;
+  return message;
+}
+
+// ---- Raw sockets.
+
+// A WebSocket upgrade done by hand, so that any bytes can follow it;
+// resolves to { socket, rest (what the server sent after its answer),
+// ended, endedAt }. options: localAddress, headers (more lines), halfOpen
+// (the socket does not end its side when the server ends its own, as a
+// client that goes on sending does not).
+function upgrade(port, { localAddress, headers = "", halfOpen = false } = {}) {
   return new Promise((resolve, reject) => {
-    const socket = net.connect(port, "127.0.0.1");
+    const socket = net.connect({ port, host: "127.0.0.1", localAddress, allowHalfOpen: halfOpen });
     let buffered = Buffer.alloc(0);
-    const state = { socket, frames: [], rest: Buffer.alloc(0), ended: false };
+    const state = { socket, rest: Buffer.alloc(0), ended: false, endedAt: null };
     socket.on("error", () => {});
-    socket.on("close", () => { state.ended = true; reject(new Error("closed before the upgrade")); });
+    socket.on("close", () => reject(new Error("closed before the upgrade")));
     const onData = (bytes) => {
       buffered = Buffer.concat([buffered, bytes]);
       const end = buffered.indexOf("\r\n\r\n");
@@ -139,25 +225,27 @@ function upgrade(port, pathName = "/") {
       }
       socket.off("data", onData);
       socket.removeAllListeners("close");
-      socket.on("close", () => { state.ended = true; });
+      socket.on("close", () => {
+        state.ended = true;
+        state.endedAt = Date.now();
+      });
       state.rest = buffered.subarray(end + 4);
       socket.on("data", (more) => { state.rest = Buffer.concat([state.rest, more]); });
       resolve(state);
     };
     socket.on("data", onData);
     socket.on("connect", () => {
-      socket.write(`GET ${pathName} HTTP/1.1\r\nHost: 127.0.0.1:${port}\r\nUpgrade: websocket\r\n` +
-                   "Connection: Upgrade\r\n" +
-                   `Sec-WebSocket-Key: ${crypto.randomBytes(16).toString("base64")}\r\n` +
-                   "Sec-WebSocket-Version: 13\r\n\r\n");
+      socket.write(`GET / HTTP/1.1\r\nHost: 127.0.0.1:${port}\r\nUpgrade: websocket\r\n` +
+                   `Connection: Upgrade\r\nSec-WebSocket-Key: ${crypto.randomBytes(16).toString("base64")}\r\n` +
+                   `Sec-WebSocket-Version: 13\r\n${headers}\r\n`);
     });
   });
 }
 
 // A client's frame: fin, opcode, the payload masked with mask (4 bytes, or
 // null for none), and the length as written (the payload's own unless told).
-function frame({ fin = true, rsv = 0, opcode = 2, payload = Buffer.alloc(0), mask = crypto.randomBytes(4),
-                 length = payload.length }) {
+function frame({ fin = true, rsv = 0, opcode = 1, payload = Buffer.alloc(0), mask = crypto.randomBytes(4),
+                 length = Buffer.byteLength(payload) }) {
   const head = [((fin ? 0x80 : 0) | (rsv << 4) | opcode) & 0xff];
   const masked = mask ? 0x80 : 0;
   let extended = Buffer.alloc(0);
@@ -175,6 +263,10 @@ function frame({ fin = true, rsv = 0, opcode = 2, payload = Buffer.alloc(0), mas
   if (mask) for (let i = 0; i < body.length; ++i) body[i] ^= mask[i % 4];
   return Buffer.concat([Buffer.from(head), extended, mask || Buffer.alloc(0), body]);
 }
+
+// A text frame of a message (JSON unless a string).
+const textFrame = (message) =>
+  frame({ payload: Buffer.from(typeof message === "string" ? message : JSON.stringify(message)) });
 
 // The server's frames in bytes (unmasked): [{ opcode, payload }], as far as
 // they are whole.
@@ -218,141 +310,70 @@ async function settle(state, wait) {
   return { ended: state.ended || code !== null, code };
 }
 
-// ---- The record protocol's messages, as the provider writes them.
-const message = (room, write) => {
-  const encoder = encoding.createEncoder();
-  encoding.writeVarString(encoder, room);
-  write(encoder);
-  return encoding.toUint8Array(encoder);
-};
-const messages = {
-  auth: (room, token = "") => message(room, (e) => {
-    encoding.writeVarUint(e, 2); encoding.writeVarUint(e, 0); encoding.writeVarString(e, token);
-  }),
-  step1: (room, vector) => message(room, (e) => {
-    encoding.writeVarUint(e, 0); encoding.writeVarUint(e, 0); encoding.writeVarUint8Array(e, vector);
-  }),
-  step2: (room, update) => message(room, (e) => {
-    encoding.writeVarUint(e, 0); encoding.writeVarUint(e, 1); encoding.writeVarUint8Array(e, update);
-  }),
-  update: (room, update) => message(room, (e) => {
-    encoding.writeVarUint(e, 0); encoding.writeVarUint(e, 2); encoding.writeVarUint8Array(e, update);
-  }),
-  awareness: (room, bytes) => message(room, (e) => {
-    encoding.writeVarUint(e, 1); encoding.writeVarUint8Array(e, bytes);
-  }),
-};
+// Connects (from localAddress when given), writes chunks, and gathers what
+// comes back until the server closes or `wait` ms pass; then the socket is
+// destroyed.
+function exchange(port, chunks, wait = 300, localAddress = undefined) {
+  return new Promise((resolve) => {
+    const socket = net.connect({ port, host: "127.0.0.1", localAddress });
+    const received = [];
+    let ended = false;
+    let timer;
+    const finish = () => {
+      clearTimeout(timer);
+      socket.destroy();
+      resolve({ data: Buffer.concat(received), ended });
+    };
+    socket.on("data", (bytes) => received.push(bytes));
+    socket.on("error", () => {});
+    socket.on("close", () => { ended = true; finish(); });
+    socket.on("connect", () => {
+      for (const chunk of chunks) socket.write(chunk);
+      timer = setTimeout(finish, wait);
+    });
+  });
+}
 
-// A record client on the record protocol itself (ws frames, messages by
-// hand): it follows the room's record in doc and can send anything.
-// closed resolves to the close code.
-async function protocolClient(port, room) {
-  const socket = new WebSocket(`ws://127.0.0.1:${port}`, { perMessageDeflate: false });
-  const doc = new Y.Doc();
-  const client = { socket, doc, room, code: null };
-  client.closed = new Promise((resolve) => socket.on("close", (code) => {
-    client.code = code;
-    resolve(code);
-  }));
-  socket.on("error", () => {});
-  let synced;
-  const wasSynced = new Promise((resolve) => { synced = resolve; });
-  socket.on("message", (data) => {
-    try {
-      const decoder = decoding.createDecoder(new Uint8Array(data));
-      decoding.readVarString(decoder);
-      const type = decoding.readVarUint(decoder);
-      if (type !== 0) return;
-      const step = decoding.readVarUint(decoder);
-      if (step === 1 || step === 2) {
-        Y.applyUpdate(doc, decoding.readVarUint8Array(decoder), "server");
-        if (step === 1) synced();
-      }
-    } catch (error) {
-      // not a message this client follows
-    }
-  });
-  await new Promise((resolve, reject) => {
-    socket.once("open", resolve);
-    socket.once("close", () => reject(new Error("closed before opening")));
-  });
-  client.send = (bytes) => {
-    if (socket.readyState === WebSocket.OPEN) socket.send(bytes);
+// ---- An ordinary game beside whatever a test does: two pages (log
+// clients from localAddress), host and guest, answering in turn. step()
+// plays one answer and resolves to the time it took to reach the other
+// page, in ms; the slowest and the count are kept.
+async function ordinaryGame(url, { localAddress = "127.0.0.1", timeout = 10000 } = {}) {
+  const room = newRoom();
+  const host = await logClient(url, room, { setup: { seed: 7, computers: 0 }, localAddress });
+  const guest = await logClient(url, room, { localAddress });
+  assert.ok(host.setup && guest.setup, "the ordinary game was made");
+  const game = { room, host, guest, played: 0, slowest: 0 };
+  game.step = async () => {
+    const [from, to] = game.played % 2 ? [host, guest] : [guest, host];
+    const wanted = from.entries.length + 1;
+    const started = Date.now();
+    from.answer(`answer ${game.played}`);
+    await to.until((c) => c.entries.length === wanted || c.code !== null, `answer ${game.played}`, timeout);
+    const took = Date.now() - started;
+    assert.equal(to.entries.length, wanted, `the ordinary game's page was closed with ${to.code}`);
+    await from.until((c) => c.entries.length === wanted || c.code !== null, `answer ${game.played}`, timeout);
+    assert.equal(JSON.stringify(from.entries), JSON.stringify(to.entries), "the ordinary game's pages agree");
+    game.slowest = Math.max(game.slowest, took);
+    ++game.played;
+    return took;
   };
-  client.send(messages.auth(room));
-  client.send(messages.step1(room, Y.encodeStateVector(doc)));
-  await Promise.race([wasSynced, client.closed, pause(5000)]);
-  return client;
-}
-
-// ---- A game as the pages make it: the setup written once, then answers
-// { a, p, n } and claims { s, p } appended at the end of the log.
-const pageName = () => crypto.randomBytes(16).toString("hex");
-const roomName = () => crypto.randomBytes(16).toString("hex");
-
-async function providerClient(port, room) {
-  const doc = new Y.Doc();
-  const provider = new HocuspocusProvider({ url: `ws://127.0.0.1:${port}`, name: room, document: doc,
-                                            WebSocketPolyfill: WebSocket });
-  await new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error("no sync with the server")), 10000);
-    provider.on("synced", () => { clearTimeout(timer); resolve(); });
-  });
-  return { doc, provider, log: doc.getArray("log"), game: doc.getMap("game"), me: pageName() };
-}
-
-async function waitFor(check, what, timeout = 10000) {
-  const deadline = Date.now() + timeout;
-  while (!check()) {
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
-    await pause(20);
-  }
-}
-
-// A game made by one client and played by it and a second one; each sees
-// the other's entries. Both send presence, as a provider does by default:
-// the server drops it unread and closes neither.
-async function playGame(port) {
-  const room = roomName();
-  const host = await providerClient(port, room);
-  const closes = [];
-  host.doc.transact(() => {
-    host.game.set("format", 2);
-    host.game.set("seed", 12345);
-    host.game.set("computers", 0);
-    host.game.set("host", host.me);
-  });
-  host.log.push([{ a: "Aino", p: host.me, n: 0 }]);
-  const guest = await providerClient(port, room);
-  for (const client of [host, guest]) {
-    client.provider.on("close", ({ event }) => closes.push(event.code));
-    client.provider.setAwarenessField("name", client.me.repeat(64));
-  }
-  await waitFor(() => guest.log.length === 1 && guest.game.get("host") === host.me, "the guest to see the game");
-  guest.log.push([{ s: 1, p: guest.me }]);
-  await waitFor(() => host.log.length === 2, "the host to see the claim");
-  for (let i = 0; i < 10; ++i) {
-    const [from, to] = i % 2 ? [host, guest] : [guest, host];
-    from.log.push([{ a: String(i), p: from.me, n: from.log.length }]);
-    const wanted = from.log.length;
-    await waitFor(() => to.log.length === wanted, `answer ${i} to arrive`);
-  }
-  assert.deepEqual(guest.log.toJSON(), host.log.toJSON());
-  assert.deepEqual(closes, [], "a client sending presence was closed");
-  for (const client of [host, guest]) assert.equal(client.provider.awareness.getStates().size, 1);
-  host.provider.destroy();
-  guest.provider.destroy();
-  return room;
-}
-
-// The site answers: GET / gives its index.html.
-async function fetchText(port, pathName, init) {
-  const response = await fetch(`http://127.0.0.1:${port}${pathName}`, init);
-  return { status: response.status, type: response.headers.get("content-type"), text: await response.text() };
+  // Plays an answer every `every` ms while going() is true.
+  game.playWhile = async (going, every = 100) => {
+    while (going()) {
+      await game.step();
+      await pause(every);
+    }
+  };
+  game.close = async () => {
+    await host.close();
+    await guest.close();
+  };
+  return game;
 }
 
 module.exports = {
-  Y, WebSocket, encoding, decoding, SERVE, pause, freePort, startServer, stopServer, assertAlive,
-  residentBytes, randomSource, exchange, upgrade, frame, serverFrames, closeCode, settle, messages,
-  protocolClient, providerClient, playGame, fetchText, waitFor, pageName, roomName,
+  SERVE, pause, freePort, temporaryFolder, startServer, stopServer, assertAlive, residentBytes, cpuSeconds,
+  peakDuring, waitFor, randomSource, socketClient, hello, newPage, newRoom, upgrade, frame, textFrame,
+  serverFrames, closeCode, settle, exchange, ordinaryGame,
 };

@@ -8,7 +8,7 @@
 "use strict";
 
 const { CLOSE, readMessage } = require("../page/shared_log.js");
-const { BACKLOG } = require("./rooms.js");
+const { BACKLOG, BATCH } = require("./rooms.js");
 
 // A page says hello within this time of its upgrade; a message once begun
 // is whole within this time; a ping unanswered for this long ends the
@@ -58,6 +58,7 @@ class PageConnection {
     this.page = null;
     this.hash = null;
     this.cursor = 0;        // the next position of the log to send
+    this.perMessage = BATCH;  // entries to read for the next message
     this.pumping = false;
     this.writing = 0;
     this.said = false;      // the hello has come
@@ -69,23 +70,39 @@ class PageConnection {
     this.helloTimer = setTimeout(() => this.close(CLOSE.protocol), HELLO_TIME);
     this.pinger = setInterval(() => this.ping(), PING_EVERY);
     this.messageTimer = null;
+    this.dropTimer = null;
     const raw = socket._socket;
+    const receiver = socket._receiver;
     this.raw = raw;
-    // A message begun must end in time: bytes that arrive start the clock,
-    // a whole message or a pong stops it.
+    // A message begun must end in time. This listener runs after ws has
+    // read the bytes that came (its own listener was added first): while ws
+    // holds bytes of a frame not yet whole, or pieces of a message not yet
+    // ended, the clock runs; once it holds none, the clock stops. (A pong
+    // between the pieces of a message does not stop it.)
     this.onData = () => {
-      if (!this.messageTimer) this.messageTimer = setTimeout(() => this.close(CLOSE.slow), MESSAGE_TIME);
+      // Bytes after a close frame, the peer's or the server's: ws reads no
+      // more of them, and the peer has a moment to end before it is
+      // dropped.
+      if (socket.readyState !== socket.OPEN) {
+        this.dropSoon();
+        return;
+      }
+      if (receiver._bufferedBytes > 0 || receiver._fragments.length > 0) {
+        if (!this.messageTimer) this.messageTimer = setTimeout(() => this.close(CLOSE.slow), MESSAGE_TIME);
+      } else {
+        this.settled();
+      }
     };
     raw.on("data", this.onData);
-    socket.on("message", (data, isBinary) => {
-      this.settled();
-      this.receive(data, isBinary);
-    });
+    socket.on("message", (data, isBinary) => this.receive(data, isBinary));
     socket.on("pong", () => {
       this.alive = true;
-      this.settled();
     });
-    socket.on("close", () => this.gone());
+    socket.on("close", () => {
+      // Nothing left to drop: what the connection held goes now.
+      clearTimeout(this.dropTimer);
+      this.gone();
+    });
     // A broken frame, an oversized message: ws closes the socket itself.
     socket.on("error", () => {});
   }
@@ -158,8 +175,11 @@ class PageConnection {
 
   send(text) {
     if (this.closed) return;
-    this.socket.send(text);
-    if (this.socket.bufferedAmount > 4 * BACKLOG) this.close(CLOSE.slow);
+    // Sent as bytes: a string the socket cannot write at once is copied
+    // natively at three times its length, and a page that does not read
+    // would hold that copy too.
+    this.socket.send(Buffer.from(text), { binary: false });
+    if (this.socket.bufferedAmount > this.raw.writableHighWaterMark + 4 * BACKLOG) this.close(CLOSE.slow);
   }
 
   // The game's setup, once it has one and each time it changes from none;
@@ -177,24 +197,31 @@ class PageConnection {
     this.send(JSON.stringify({ t: "refused", n, why }));
   }
 
-  // Sends what the page lacks, a batch at a time, each once the page has
-  // read most of the one before; a page that reads nothing for long is
-  // dropped.
+  // Sends what the page lacks, a message at a time, each once the socket
+  // has passed on most of what it was given before; a page that reads
+  // nothing for long is dropped.
   async pump() {
     const room = this.room;
     if (this.pumping || this.closed || !room || room.setup === null || this.gameSent !== room.setup) return;
     this.pumping = true;
     try {
       while (!this.closed && this.cursor < room.length) {
-        if (this.socket.bufferedAmount > BACKLOG) {
+        if (this.raw.writableNeedDrain) {
           await this.drained();
           continue;
         }
         const from = this.cursor;
-        const entries = await room.entriesFrom(from);
+        const entries = await room.entriesFrom(from, this.perMessage);
         if (entries.length === 0 || this.cursor !== from) break;
-        this.cursor = from + entries.length;
-        this.send(`{"t":"log","from":${from},"entries":[${entries.join(",")}]}`);
+        // At most about BACKLOG bytes of entries a message (one at least),
+        // however long the answers; the next read asks for about as many
+        // as fit.
+        let count = 1;
+        let bytes = entries[0].length;
+        for (; count < entries.length && bytes < BACKLOG; ++count) bytes += entries[count].length + 1;
+        this.perMessage = Math.max(1, Math.min(BATCH, Math.floor((BACKLOG * count) / bytes)));
+        this.cursor = from + count;
+        this.send(`{"t":"log","from":${from},"entries":[${entries.slice(0, count).join(",")}]}`);
       }
     } catch (error) {
       this.close(this.storeFault(error));
@@ -223,9 +250,14 @@ class PageConnection {
     if (this.closed) return;
     this.closed = true;
     this.socket.close(code, reason);
-    // A peer that does not answer the close is not waited for long.
-    setTimeout(() => this.socket.terminate(), 2000).unref();
+    this.dropSoon();
     this.gone();
+  }
+
+  // A peer that does not answer a close, or sends on after one, is not
+  // waited for long.
+  dropSoon() {
+    if (!this.dropTimer) this.dropTimer = setTimeout(() => this.socket.terminate(), 2000).unref();
   }
 
   gone() {

@@ -13,7 +13,7 @@ const { MAX_MESSAGE, MAX_LINE, MAX_ENTRIES } = require("../page/shared_log.js");
 const LIMITS = {
   connections: 32,
   totalConnections: 4096,
-  gamesPerHour: 30,
+  gamesPerHour: 12,
   storeMegabytes: 20480,
 };
 

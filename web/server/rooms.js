@@ -13,13 +13,17 @@ const crypto = require("node:crypto");
 const { FORMAT, MAX_ENTRIES, CLOSE, entryKind, readStoredSetup } = require("../page/shared_log.js");
 
 // Entries a message carries at most, the entries each game keeps in memory
-// for the pages that follow its end, and the unsent bytes a page may have
-// before no more is sent to it until it reads.
+// for the pages that follow its end, and the bytes of entries a message
+// carries at most (a page that has not read what it was sent gets no more
+// until it has; one whose unsent data passes the socket's own bound and
+// four times this besides is dropped).
 const BATCH = 256;
 const TAIL = 512;
-const BACKLOG = 64 * 1024;
+const BACKLOG = 16 * 1024;
 // Answers and claims a page may have waiting for their place.
 const WAITING = 64;
+// Reads of the store for pages catching up, under way at once.
+const READERS = 4;
 
 const hashOf = (key) => crypto.createHash("sha256").update(key).digest("hex");
 
@@ -137,11 +141,11 @@ class Room {
     }
   }
 
-  // The entries from position from on, as many as one message carries.
-  async entriesFrom(from) {
-    const to = Math.min(this.length, from + BATCH);
+  // The entries from position from on, at most `most`.
+  async entriesFrom(from, most = BATCH) {
+    const to = Math.min(this.length, from + most);
     if (from >= this.tailFrom) return this.tail.slice(from - this.tailFrom, to - this.tailFrom);
-    return this.store.read(this.name, from, to);
+    return this.rooms.reading(() => this.store.read(this.name, from, to));
   }
 
   join(connection) {
@@ -171,6 +175,8 @@ class Rooms {
     this.rooms = new Map();
     this.loading = new Map();
     this.newGames = new Map();  // address -> { tokens, time }
+    this.readers = 0;           // reads of the store for pages, under way
+    this.waitingReads = [];     // and waiting their turn
     store.onBack = () => {
       for (const room of this.rooms.values()) room.catchUp().catch(() => {});
     };
@@ -179,10 +185,27 @@ class Rooms {
   // One line for the log when the store fails, and at most one a minute
   // while it goes on failing.
   storeFailed(error) {
+    // A store that has said so itself (Redis away) is not said again.
+    if (error && error.reported) return;
     const now = Date.now();
     if (this.failing && now - this.failing < 60000) return;
     this.failing = now;
     this.warn(`the store cannot be used now (${error && error.message}); nothing is acknowledged until it can`);
+  }
+
+  // Runs read() once fewer than READERS reads for pages are under way:
+  // each holds memory of the store's while it waits for its turn, and the
+  // pages' reads would crowd out the writes of games being played.
+  async reading(read) {
+    if (this.readers >= READERS) await new Promise((resolve) => this.waitingReads.push(resolve));
+    ++this.readers;
+    try {
+      return await read();
+    } finally {
+      --this.readers;
+      const next = this.waitingReads.shift();
+      if (next) next();
+    }
   }
 
   async room(name) {
@@ -219,10 +242,15 @@ class Rooms {
 
   async hello(connection, { room: name, page, key, from, setup }) {
     const room = await this.room(name);
-    if (connection.closed) return;
     const hash = hashOf(key);
     const known = room.pages.get(page);
-    if (known !== undefined && known !== hash) throw CLOSE.identity;
+    if (connection.closed || (known !== undefined && known !== hash)) {
+      // The page does not join: the game stays in memory only while a
+      // page has it open.
+      room.unloadIfIdle();
+      if (connection.closed) return;
+      throw CLOSE.identity;
+    }
     connection.joined(room, page, hash, from);
     room.join(connection);
     if (setup && room.setup === null) {

@@ -40,7 +40,17 @@ function startServer(options, store, warn = (line) => console.error(`serve.js: $
   const sockets = new WebSocketServer({ noServer: true, maxPayload: MAX_MESSAGE,
                                         perMessageDeflate: false, clientTracking: true });
   const addresses = new AddressCount(options.connections, options["total-connections"]);
-  const server = http.createServer(siteServer(options.site));
+  const site = siteServer(options.site);
+  // GET /shared: 204, for the page to tell this server from a static host
+  // (404) before it shares a game.
+  const server = http.createServer((request, response) => {
+    if (request.url !== "/shared" || (request.method !== "GET" && request.method !== "HEAD")) {
+      site(request, response);
+      return;
+    }
+    for (const [name, value] of Object.entries(SECURITY_HEADERS)) response.setHeader(name, value);
+    response.writeHead(204, { "Cache-Control": "no-store" }).end();
+  });
   server.headersTimeout = 10000;
   server.requestTimeout = IDLE_TIME;
   server.on("connection", (socket) => {

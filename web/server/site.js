@@ -20,11 +20,12 @@ function badPath(url) {
 }
 
 // Every response, the site's files and the refusals alike: the page may
-// run its own scripts and WebAssembly, reach WebSocket servers (its own,
-// or the one its address names) and nothing else, and is never framed.
+// run its own scripts and WebAssembly (which its script holds as a data:
+// address), reach WebSocket servers (its own, or the one its address
+// names) and nothing else, and is never framed.
 const SECURITY_HEADERS = {
   "Content-Security-Policy": "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; " +
-    "style-src 'self' 'unsafe-inline'; img-src 'self' data:; connect-src 'self' ws: wss:; " +
+    "style-src 'self' 'unsafe-inline'; img-src 'self'; connect-src 'self' ws: wss: data:; " +
     "base-uri 'none'; form-action 'none'; frame-ancestors 'none'",
   "X-Content-Type-Options": "nosniff",
   "X-Frame-Options": "DENY",
@@ -50,9 +51,13 @@ function siteServer(site) {
   };
   const methods = {
     // Every file the package looks at is looked at by its real path: one
-    // that leads out of the site is not there.
+    // that leads out of the site is not there, nor is a name too long or
+    // a loop of links (404, not an error of the server's with its trace).
     lstat: async (file) => {
-      const real = await fs.promises.realpath(file);
+      const real = await fs.promises.realpath(file).catch((error) => {
+        if (error.code === "ENAMETOOLONG" || error.code === "ELOOP") error.code = "ENOENT";
+        throw error;
+      });
       if (!inside(real)) throw Object.assign(new Error("outside the site"), { code: "ENOENT" });
       return fs.promises.lstat(real);
     },

@@ -272,9 +272,13 @@ class LevelStore {
   }
 
   // The entries from position from up to (not including) to, as JSON.
+  // By their keys, not an iterator: an iterator's native memory goes only
+  // when the collector finds its wrapper, and pages that catch up make
+  // many reads.
   read(room, from, to) {
-    return this.reading(() =>
-      this.db.values({ gte: `e!${room}!${position(from)}`, lt: `e!${room}!${position(to)}` }).all());
+    const keys = [];
+    for (let n = from; n < to; ++n) keys.push(`e!${room}!${position(n)}`);
+    return this.reading(async () => (await this.db.getMany(keys)).filter((value) => value !== undefined));
   }
 
   // Writes the setup of a game that has none, with its host's hash: true,
