@@ -93,6 +93,8 @@ function malformedCases(room) {
     before("a setup with ten computers", { ...hi, setup: { ...SETUP, computers: 10 } }),
     before("a setup with an unknown strength", { ...hi, setup: { ...SETUP, strength: "brutal" } }),
     before("a setup with ten strengths", { ...hi, setup: { ...SETUP, strength: Array(10).fill("easy").join() } }),
+    before("a setup with a strength for each of 2 of 3 computers",
+           { ...hi, setup: { ...SETUP, computers: 3, strength: "easy,hard" } }),
     before("a setup with a language in capitals", { ...hi, setup: { ...SETUP, language: "EN" } }),
     before("a setup of null", { ...hi, setup: null }),
     before("a setup that is a list", { ...hi, setup: [] }),
@@ -488,6 +490,8 @@ function reading() {
 
   const stored = { format: 2, seed: 1, computers: 0, host: p };
   for (const [setup, readable] of [[stored, true], [{ ...stored, strength: "hard" }, true],
+                                   [{ ...stored, computers: 2, strength: "easy,hard" }, true],
+                                   [{ ...stored, computers: 3, strength: "easy,hard" }, false],
                                    [{ ...stored, format: 1 }, false], [{ ...stored, host: "x" }, false],
                                    [{ seed: 1, computers: 0, host: p }, false],
                                    [{ ...stored, computers: -1 }, false], [{ ...stored, other: 1 }, false]]) {

@@ -358,7 +358,7 @@ class SharedGame {
     // strength and is Finnish.
     if (setup.format !== FORMAT || !this.page.isSeed(setup.seed) ||
         !this.page.isComputers(setup.computers) ||
-        (setup.strength !== undefined && !this.page.isStrength(setup.strength)) ||
+        (setup.strength !== undefined && !this.page.isStrength(setup.strength, setup.computers)) ||
         (setup.language !== undefined && !this.page.isLanguage(setup.language)) ||
         typeof setup.host !== "string" || !PAGE.test(setup.host)) {
       this.page.say(this.page.text("sharedDamaged"));

@@ -84,7 +84,9 @@ function readSetup(setup) {
   const { seed, computers, strength, language } = setup;
   if (!Number.isSafeInteger(seed) || seed < 0 || seed > 0xffffffff) return null;
   if (!Number.isSafeInteger(computers) || computers < 0 || computers > 9) return null;
-  if (strength !== undefined && (typeof strength !== "string" || !STRENGTH.test(strength))) return null;
+  // One strength for every computer trader, or one for each.
+  if (strength !== undefined && (typeof strength !== "string" || !STRENGTH.test(strength) ||
+                                 ![1, computers].includes(strength.split(",").length))) return null;
   if (language !== undefined && (typeof language !== "string" || !LANGUAGE.test(language))) return null;
   const read = { seed, computers };
   if (strength !== undefined) read.strength = strength;
