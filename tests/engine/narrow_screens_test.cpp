@@ -6,6 +6,7 @@
 // for a longer run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -21,19 +22,23 @@ namespace {
 
 using namespace testing;
 
-// The widest line of an output, the screen clearings left out.
-std::size_t widestLine(std::string output) {
-  for (std::size_t at = output.find(kClear); at != std::string::npos;
-       at = output.find(kClear, at)) {
-    output.replace(at, kClear.size(), "\n");
-  }
+// The widest line of an output, a screen clearing starting a line.
+std::size_t widestLine(const std::string& output) {
   std::size_t widest = 0;
-  std::size_t start = 0;
-  for (std::size_t end = output.find('\n'); end != std::string::npos;
-       start = end + 1, end = output.find('\n', start)) {
-    widest = std::max(widest, end - start);
+  std::size_t column = 0;
+  for (std::size_t at = 0; at < output.size();) {
+    if (output.compare(at, kClear.size(), kClear) == 0) {
+      column = 0;
+      at += kClear.size();
+      continue;
+    }
+    if (output[at++] == '\n') {
+      column = 0;
+    } else {
+      widest = std::max(widest, ++column);
+    }
   }
-  return std::max(widest, output.size() - start);
+  return widest;
 }
 
 int gamesPerWidth() {
