@@ -110,7 +110,12 @@ class Game:
         for seat, name in enumerate(names, 1):
             self.read_until(b"Anna pelaajan %d nimi: " % seat)
             self.send(name + b"\r")
-        self.read_until(b"Anna pelaajan %d nimi: " % (len(names) + 1))
+        return self.end_registration(len(names) + 1)
+
+    def end_registration(self, seat):
+        """An empty name at `seat`'s prompt, then the default catalogue and
+        settings, up to the opening."""
+        self.read_until(b"Anna pelaajan %d nimi: " % seat)
         self.send(b"\r")
         self.read_until(b"(K/E): ")
         self.send(b"e\r")
@@ -194,13 +199,7 @@ class TerminalTest(unittest.TestCase):
                 for key in b"Aino\r":
                     game.send(bytes([key]))
                     time.sleep(per_key)
-                game.read_until(b"Anna pelaajan %d nimi: " % (computers + 2))
-                game.send(b"\r")
-                game.read_until(b"(K/E): ")
-                game.send(b"e\r")
-                game.read_until(b"(K/E): ")
-                game.send(b"e\r")
-                opening = game.read_until(b"lopettaaksesi pelin. \r\n")
+                opening = game.end_registration(computers + 2)
                 self.assertIn(b"    %d. Aino " % (computers + 1), opening)
                 game.send(b"\x03")
                 game.wait()
@@ -209,13 +208,7 @@ class TerminalTest(unittest.TestCase):
         game = Game(arguments=("-c", "1", "-p", "10000"), job=True)
         game.read_until(b"Anna pelaajan 2 nimi: ")
         game.send(b"Aino\r")
-        game.read_until(b"Anna pelaajan 3 nimi: ")
-        game.send(b"\r")
-        game.read_until(b"(K/E): ")
-        game.send(b"e\r")
-        game.read_until(b"(K/E): ")
-        game.send(b"e\r")
-        game.read_until(b"lopettaaksesi pelin. \r\n")
+        game.end_registration(3)
         game.send(b"\r")
         game.read_until(b"Tee valintasi, Onni Ostaja: ")
         time.sleep(0.2)

@@ -535,12 +535,4 @@ async function main() {
               "identities held, catch-up, a full log, the games per hour and the games in memory checked");
 }
 
-// However it goes, the test ends.
-setTimeout(() => {
-  console.error("the test took more than two minutes");
-  process.exit(1);
-}, 120000).unref();
-main().then(() => process.exit(0), (error) => {
-  console.error(error);
-  process.exit(1);
-});
+h.runTest(main, 120000);

@@ -534,13 +534,5 @@ async function main() {
 }
 
 if (isMainThread) {
-  // However it goes, the test ends.
-  setTimeout(() => {
-    console.error("server attacks: the test took more than four minutes");
-    process.exit(1);
-  }, 240000).unref();
-  main().then(() => process.exit(0), (error) => {
-    console.error(error);
-    process.exit(1);
-  });
+  h.runTest(main, 240000, "server attacks: the test");
 }

@@ -374,12 +374,5 @@ async function main() {
   }
 }
 
-// However it goes, the test ends.
-setTimeout(() => {
-  console.error("the test took more than two minutes past its fuzzing");
-  process.exit(1);
-}, seconds * 1000 + 120000).unref();
-main().then(() => process.exit(0), (error) => {
-  console.error(error);
-  process.exit(1);
-});
+// Two minutes past its fuzzing at most.
+h.runTest(main, seconds * 1000 + 120000);

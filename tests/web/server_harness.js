@@ -372,8 +372,21 @@ async function ordinaryGame(url, { localAddress = "127.0.0.1", timeout = 10000 }
   return game;
 }
 
+// Runs a test's main, ending the process with its outcome, or with a
+// failure once `limit` ms have passed however it goes.
+function runTest(main, limit, what = "the test") {
+  setTimeout(() => {
+    console.error(`${what} took more than ${limit / 1000} s`);
+    process.exit(1);
+  }, limit).unref();
+  main().then(() => process.exit(0), (error) => {
+    console.error(error);
+    process.exit(1);
+  });
+}
+
 module.exports = {
-  SERVE, pause, freePort, temporaryFolder, startServer, stopServer, assertAlive, residentBytes, cpuSeconds,
+  runTest, SERVE, pause, freePort, temporaryFolder, startServer, stopServer, assertAlive, residentBytes, cpuSeconds,
   peakDuring, waitFor, randomSource, socketClient, hello, newPage, newRoom, upgrade, frame, textFrame,
   serverFrames, closeCode, settle, exchange, ordinaryGame,
 };
