@@ -13,7 +13,7 @@ set(RERIZEV_MODULES ${RERIZEV_WEB_DIR}/node_modules)
 set(RERIZEV_XTERM ${RERIZEV_MODULES}/@xterm)
 set(RERIZEV_ESBUILD ${RERIZEV_MODULES}/esbuild/bin/esbuild)
 set(installed TRUE)
-foreach(file IN ITEMS @xterm/xterm/lib/xterm.js @xterm/addon-fit/lib/addon-fit.js
+foreach(file IN ITEMS @xterm/xterm/lib/xterm.mjs @xterm/addon-fit/lib/addon-fit.mjs
                       classic-level/package.json serve-handler/package.json ioredis/package.json
                       ws/package.json esbuild/bin/esbuild)
   if(NOT EXISTS ${RERIZEV_MODULES}/${file})
@@ -77,9 +77,7 @@ set(site_sources
   ${RERIZEV_WEB_DIR}/index.html
   ${RERIZEV_WEB_DIR}/page.css
   ${RERIZEV_WEB_DIR}/favicon.svg
-  ${RERIZEV_XTERM}/xterm/lib/xterm.js
-  ${RERIZEV_XTERM}/xterm/css/xterm.css
-  ${RERIZEV_XTERM}/addon-fit/lib/addon-fit.js)
+  ${RERIZEV_XTERM}/xterm/css/xterm.css)
 set(site_files)
 set(page_games $<TARGET_FILE:rerizev>)
 foreach(source IN LISTS site_sources)
@@ -120,6 +118,17 @@ add_custom_command(
   DEPENDS ${page_modules}
   COMMENT "Bundling the page's modules")
 list(APPEND site_files ${site}/page.js)
+# The terminal component with its fitting add-on: one classic script that
+# loads beside the page's own.
+add_custom_command(
+  OUTPUT ${site}/xterm.js
+  COMMAND ${RERIZEV_NODE} ${RERIZEV_ESBUILD} ${RERIZEV_WEB_DIR}/component/terminal.js --bundle
+          --format=iife --minify --target=es2020 --log-level=warning
+          --outfile=${site}/xterm.js
+  DEPENDS ${RERIZEV_WEB_DIR}/component/terminal.js ${RERIZEV_XTERM}/xterm/lib/xterm.mjs
+          ${RERIZEV_XTERM}/addon-fit/lib/addon-fit.mjs
+  COMMENT "Bundling the terminal component")
+list(APPEND site_files ${site}/xterm.js)
 # The header's labels in the visitor's language before the first paint: a
 # classic script of its own that the page's head runs, minified.
 add_custom_command(

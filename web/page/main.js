@@ -87,11 +87,11 @@ if (!room) {
   }
 }
 
-// The terminal's scripts load beside this one, in either order: the
-// terminal opens once both have run.
+// The terminal component's script loads beside this one, in either order:
+// the terminal opens once both have run.
 let opened = false;
 function openWhenReady() {
-  if (opened || typeof Terminal === "undefined" || typeof FitAddon === "undefined") return;
+  if (opened || typeof Terminal === "undefined") return;
   opened = true;
   openTerminal();
   terminalBox.addEventListener("pointerup", () => showMenu(false));
