@@ -129,14 +129,20 @@ add_custom_command(
           ${RERIZEV_XTERM}/addon-fit/lib/addon-fit.mjs
   COMMENT "Bundling the terminal component")
 list(APPEND site_files ${site}/xterm.js)
-# The header's labels in the visitor's language before the first paint: a
-# classic script of its own that the page's head runs, minified.
+# The page's texts in the visitor's language before the first paint: a
+# classic script of its own that the page's head runs, with every
+# catalogue's translations of the page's texts written in, minified.
 add_custom_command(
   OUTPUT ${site}/labels.js
-  COMMAND ${RERIZEV_NODE} ${RERIZEV_ESBUILD} ${RERIZEV_WEB_DIR}/page/labels.js --minify
-          --target=es2020 --log-level=warning --outfile=${site}/labels.js
-  DEPENDS ${RERIZEV_WEB_DIR}/page/labels.js
-  COMMENT "Minifying the header's labels")
+  COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/po/page.py
+          ${CMAKE_BINARY_DIR}/labels-with-catalogues.js ${RERIZEV_WEB_DIR}/page/labels.js
+          ${RERIZEV_CATALOGUES}
+  COMMAND ${RERIZEV_NODE} ${RERIZEV_ESBUILD} ${CMAKE_BINARY_DIR}/labels-with-catalogues.js
+          --minify --target=es2020 --charset=utf8 --log-level=warning --outfile=${site}/labels.js
+  DEPENDS ${RERIZEV_WEB_DIR}/page/labels.js ${RERIZEV_WEB_DIR}/index.html
+          ${RERIZEV_WEB_DIR}/page/texts.js ${RERIZEV_CATALOGUES} ${PROJECT_SOURCE_DIR}/po/page.py
+          ${PROJECT_SOURCE_DIR}/po/page_texts.py ${PROJECT_SOURCE_DIR}/po/po_file.py
+  COMMENT "Writing the page's texts in every language")
 list(APPEND site_files ${site}/labels.js)
 add_custom_command(
   OUTPUT ${site_zip}

@@ -1,8 +1,12 @@
 #!/usr/bin/env python3
 """Checks the message catalogue against the texts the program says.
 
-Every text of the game is written in Finnish in the sources as "..."_msg;
-this finds them all and checks each po/*.po:
+Every text of the game is written in Finnish in the sources as "..."_msg,
+and the web page's own texts in Finnish in web/index.html and
+web/page/texts.js (page_texts.py reads them); this finds them all and
+checks each po/*.po:
+  - it is named for its language's code, the code players give --language
+    and the page's list: two or three lower-case letters (po/sv.po);
   - msgfmt --check accepts it (with --msgfmt; Debian package gettext);
   - it translates every text of the sources and nothing else, with no empty
     or fuzzy entry;
@@ -21,6 +25,8 @@ this finds them all and checks each po/*.po:
     in it (or is no wider than the Finnish line);
   - the answer letters are single distinct letters, and every text is in
     code page 850, the game's character set.
+The page's texts are not screen lines: the page wraps them and speaks
+UTF-8, so the last three rules hold for the game's texts only.
 
 Usage: check.py [--msgfmt] [--sources DIR] [PO_FILE...]
        check.py --template      writes a PO template of every text, the
@@ -35,6 +41,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import page_texts  # noqa: E402
 import po_file  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[1]
@@ -87,6 +94,8 @@ def unescape(body: str, where: str) -> str:
 class SourceText:
     where: str
     counted: bool = False
+    # Only the web page says it: no screen line of the game.
+    page: bool = False
 
 
 SUFFIXES = {"_msg": False, "_counted": True}
@@ -121,6 +130,14 @@ def source_texts(folder: pathlib.Path) -> dict[str, SourceText]:
                 pending, previous_end = [], None
             elif suffix:
                 pending, previous_end = [], None
+    return texts
+
+
+def all_texts(folder: pathlib.Path) -> dict[str, SourceText]:
+    """The game's texts in the sources under folder, then the web page's."""
+    texts = source_texts(folder)
+    for text, where in page_texts.page_texts().items():
+        texts.setdefault(text, SourceText(where, page=True))
     return texts
 
 
@@ -176,6 +193,9 @@ def check(path: pathlib.Path, texts: dict[str, SourceText], msgfmt: bool) -> lis
                              capture_output=True, text=True)
         if run.returncode != 0:
             problems.append(f"{path}: msgfmt --check failed:\n{run.stderr.rstrip()}")
+    if not re.fullmatch(r"[a-z]{2,3}", path.stem):
+        problems.append(f"{path}: the file is named for its language's code, two or three "
+                        "lower-case letters (sv.po)")
     header, entries = po_file.read(path)
     if "charset=UTF-8" not in header.get("Content-Type", ""):
         problems.append(f"{path}: the header must say charset=UTF-8")
@@ -238,7 +258,8 @@ def check(path: pathlib.Path, texts: dict[str, SourceText], msgfmt: bool) -> lis
         if "%" in source and "c-format" not in entry.flags:
             problems.append(f"{where}: {source!r} has placeholders but no c-format flag")
         for form, target in enumerate(targets):
-            problems += check_text(where, source, target, counted and form in single)
+            problems += check_text(where, source, target, counted and form in single,
+                                   not texts[source].page)
         if source in LETTERS and len(entry.msgstr.encode("cp850", "replace")) != 1:
             problems.append(f"{where}: the answer letter {entry.msgstr!r} must be one letter")
     letters = [entry.msgstr for entry in entries if entry.msgid in LETTERS]
@@ -250,8 +271,10 @@ def check(path: pathlib.Path, texts: dict[str, SourceText], msgfmt: bool) -> lis
     return problems
 
 
-def check_text(where: str, source: str, target: str, one_count: bool) -> list[str]:
-    """One translation (or one form of a counted one) against its Finnish."""
+def check_text(where: str, source: str, target: str, one_count: bool,
+               screen: bool = True) -> list[str]:
+    """One translation (or one form of a counted one) against its Finnish;
+    screen for a text of the game's screens."""
     problems = []
     wanted, given = kinds(source), kinds(target)
     # A form for a single count may leave a number out: "one unit".
@@ -264,6 +287,8 @@ def check_text(where: str, source: str, target: str, one_count: bool) -> list[st
         if not silent.endswith("s"):
             problems.append(f"{where}: {silent} in {target!r}: only a text can be left "
                             "unwritten")
+    if not screen:
+        return problems
     try:
         target.encode("cp850")
     except UnicodeEncodeError as error:
@@ -289,7 +314,7 @@ def main() -> int:
     parser.add_argument("--sources", type=pathlib.Path, default=ROOT / "src")
     parser.add_argument("catalogues", nargs="*", type=pathlib.Path)
     arguments = parser.parse_args()
-    texts = source_texts(arguments.sources)
+    texts = all_texts(arguments.sources)
     if arguments.template:
         sys.stdout.write(template(texts))
         return 0

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The message catalogue's check (po/check.py) refuses every fault a
 translation can have: each case spoils one entry of the real po/en.po and
-expects the check to name it; the real catalogue itself passes. With
+expects the check to name it; the real catalogue itself passes. The web
+page's texts are checked as the game's, but for the rules of the screen. With
 msgfmt installed (Debian package gettext) its own check takes part too.
 
 Usage: catalogue_check_test.py
@@ -99,6 +100,12 @@ CASES = [
      spoiled("plural=(n != 1);", "plural=(n > 1 ? 2 : n);"), "beyond its nplurals=2"),
     ("a Plural-Forms that is not C",
      spoiled("plural=(n != 1);", "plural=(n != 1;"), "without its )"),
+    # The web page's texts.
+    ("a label of the page missing",
+     spoiled('msgid "Uusi peli"\nmsgstr "New game"\n', ""),
+     "no translation of 'Uusi peli' (web/index.html:"),
+    ("a notice of the page without its name",
+     spoiled('msgstr "%1$s\'s turn"', 'msgstr "Whose turn"'), "placeholders"),
     ("a Plural-Forms form no count takes",
      spoiled("nplurals=2; plural=(n != 1);", "nplurals=3; plural=(n != 1);"),
      "no count takes form 2"),
@@ -106,11 +113,11 @@ CASES = [
 
 
 class CatalogueCheck(unittest.TestCase):
-    texts = check.source_texts(ROOT / "src")
+    texts = check.all_texts(ROOT / "src")
 
-    def problems(self, catalogue: str) -> list[str]:
+    def problems(self, catalogue: str, name: str = "xx.po") -> list[str]:
         with tempfile.TemporaryDirectory() as folder:
-            path = pathlib.Path(folder) / "xx.po"
+            path = pathlib.Path(folder) / name
             path.write_text(catalogue, encoding="utf-8")
             return check.check(path, self.texts, MSGFMT)
 
@@ -127,6 +134,17 @@ class CatalogueCheck(unittest.TestCase):
         self.assertEqual(self.problems(spoiled(
             'msgstr[0] "%1$u: %2$s, %3$u EUR each (%4$u unit)\\n"',
             'msgstr[0] "%1$u: %2$s, %3$u EUR each (one unit)\\n"')), [])
+
+    def test_a_file_is_named_for_its_language(self):
+        for name in ["pt_BR.po", "EN.po", "english.po", "x.po"]:
+            with self.subTest(name):
+                self.assertTrue(any("named for its language" in problem
+                                    for problem in self.problems(ENGLISH, name)))
+
+    def test_the_pages_texts_are_no_screen_lines(self):
+        # The page wraps its texts and writes UTF-8.
+        self.assertEqual(self.problems(spoiled(
+            'msgstr "Game over."', 'msgstr "' + "The game is over (\u2713). " * 6 + '"')), [])
 
     def test_the_template_asks_for_every_form_of_a_counted_text(self):
         with tempfile.TemporaryDirectory() as folder:

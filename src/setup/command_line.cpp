@@ -8,8 +8,9 @@ namespace rerizev {
 namespace {
 
 // An option that takes a value: its letter, its long name, what the error
-// says when the value is missing, and how the value is taken (an error
-// line, or nothing once it is stored).
+// says when the value is missing (where "%s" stands, the codes of the
+// languages the game has), and how the value is taken (an error line, or
+// nothing once it is stored).
 struct ValueOption {
   char letter;
   std::string_view name;
@@ -74,7 +75,7 @@ constexpr ValueOption kValueOptions[] = {
     {'c', "computers", "a number from 0 to 8 must follow", takeComputers},
     {'s', "strength", "easy, normal or hard (or a list of them) must follow", takeStrength},
     {'p', "pace", "a number of milliseconds must follow", takePace},
-    {'l', "language", "a language (fi or en) must follow", takeLanguage},
+    {'l', "language", "a language (%s) must follow", takeLanguage},
     {'w', "columns", "a number of columns must follow", takeColumns},
 };
 
@@ -90,8 +91,8 @@ ParsedCommandLine failure(std::string_view what, std::string_view argument) {
   return parsed;
 }
 
-// "fi or en": the codes of the languages the game speaks, Finnish's
-// followed by `afterFinnish`.
+// "fi or en": the codes of the languages the game speaks, from every
+// catalogue compiled in, Finnish's followed by `afterFinnish`.
 std::string languageCodes(std::string_view lastJoin, std::string_view afterFinnish = "") {
   std::string codes = std::string(kFinnish.code) + std::string(afterFinnish);
   const auto translated = translatedLanguages();
@@ -100,6 +101,15 @@ std::string languageCodes(std::string_view lastJoin, std::string_view afterFinni
     codes += translated[i].code;
   }
   return codes;
+}
+
+// What an option's error says when its value is missing.
+std::string missingValue(const ValueOption& option) {
+  std::string missing(option.missing);
+  if (const std::size_t codes = missing.find("%s"); codes != std::string::npos) {
+    missing.replace(codes, 2, languageCodes(" or "));
+  }
+  return missing;
 }
 
 std::optional<std::string> takeLanguage(std::string_view value, CommandLine& line) {
@@ -186,7 +196,7 @@ class Parser {
   }
 
   void takeNext(const ValueOption& option, std::string_view argument) {
-    if (at_ + 1 >= arguments_.size()) return fail(option.missing, argument);
+    if (at_ + 1 >= arguments_.size()) return fail(missingValue(option), argument);
     take(option, arguments_[++at_]);
   }
 

@@ -322,21 +322,21 @@ async function main() {
   }
 }
 
-// A game with a computer trader: the list beside "Uusi peli" chooses how
-// many for the next new game, and is remembered; the trader registers first
-// under its name and plays its own turns, the person answers the rest; the
-// saved game holds the number and the person's answers only, so a reload
-// continues the same game with the same trader, exactly as it went on
-// without the reload. A saved game from before the traders has none.
-// labels.js can write every text index.html holds: its Finnish table
-// writes index.html's own texts back unchanged, and a table whose every
-// text is its own key in guillemets leaves no text of the
-// header or the keypad unwritten but the digits, the pace's milliseconds,
-// each language's own name and the game's answer letters.
+// labels.js can write every text index.html holds: written in Finnish
+// again, index.html's own texts come back unchanged, and a catalogue whose
+// every text is its Finnish in guillemets leaves no text of the header or
+// the keypad unwritten but the digits, the pace's milliseconds, each
+// language's own name and the game's answer letters.
 async function staticTextCases(page) {
   const writtenTexts = (marked) => page.evaluate((marked) => {
-    const { tables, write } = window.rerizevLabels;
-    tables.marked = Object.fromEntries(Object.keys(tables.en).map((key) => [key, `«${key}»`]));
+    const { catalogues, write } = window.rerizevLabels;
+    if (marked) {
+      const texts = Object.fromEntries(Object.keys(catalogues.en.texts).map((text) => [text, `«${text}»`]));
+      catalogues.marked = { name: "«marked»", texts };
+    } else {
+      delete catalogues.marked;
+      document.querySelector("#language [value=marked]").remove();
+    }
     write(marked ? "marked" : "fi");
     const parts = [document.querySelector("header"), document.getElementById("keypad")];
     const shown = [document.documentElement.lang, document.getElementById("terminal").getAttribute("aria-label")];
@@ -364,6 +364,12 @@ async function staticTextCases(page) {
   assert.deepEqual(finnish.shown.slice(0, 2), ["fi", "Peli"]);
 }
 
+// A game with a computer trader: the list beside "Uusi peli" chooses how
+// many for the next new game, and is remembered; the trader registers first
+// under its name and plays its own turns, the person answers the rest; the
+// saved game holds the number and the person's answers only, so a reload
+// continues the same game with the same trader, exactly as it went on
+// without the reload. A saved game from before the traders has none.
 async function computerTraderCases(page, errors) {
   page.on("pageerror", (error) => errors.push(String(error)));
   // The traders answer without lingering here (paceCases has the pace).

@@ -58,7 +58,8 @@ const keep = (key, value) => {
 
 // A list of strengths for each computer trader when there are two or
 // more (copies of the first, which the label names; the others its text
-// and their number), one list otherwise.
+// and their number), one list otherwise. The copies take the first list's
+// texts, in the page's language now.
 function showStrengths() {
   const count = Math.max(1, chosenComputers());
   while (strengthLists().length < count) {
@@ -69,7 +70,12 @@ function showStrengths() {
   }
   strengthLists().forEach((list, index) => {
     list.hidden = index >= count;
-    if (index) list.setAttribute("aria-label", `${strengthBox.firstElementChild.textContent} ${index + 1}`);
+    if (!index) return;
+    list.setAttribute("aria-label", `${strengthBox.firstElementChild.textContent} ${index + 1}`);
+    list.title = strengthChoice.title;
+    Array.from(list.options).forEach((option, at) => {
+      option.text = strengthChoice.options[at].text;
+    });
   });
 }
 const keepStrengths = () => keep("rerizev.strength", strengthLists().map((list) => list.value).join(","));
@@ -77,6 +83,9 @@ const keepStrengths = () => keep("rerizev.strength", strengthLists().map((list) 
 let languageKept = false;  // the notice says so now
 
 export function setUpChoices(currentGame) {
+  // The page's texts, and the language list with every language, as
+  // labels.js found them.
+  useLanguage(self.rerizevLabels.language);
   setUpChoice(computersChoice, "rerizev.computers", "0", showStrengths);
   // The strengths kept, one for each list there was.
   const kept = (storage() && storage().getItem("rerizev.strength") || "normal").split(",");

@@ -1,63 +1,100 @@
-// index.html's labels in the visitor's language, written as parsed, before any paint. Keys: selector@attribute.
+// The page in the visitor's language from its first paint: a classic
+// script in index.html's head that translates the page's texts as the
+// parser adds them, before anything is painted. The language is the one
+// chosen on an earlier visit, else the first of the browser's languages
+// that the page has, else English when the page has it; Finnish, the
+// language index.html is written in, otherwise.
+//
+// Every text of index.html's body and its title and aria-label attributes
+// that holds a letter is translated, except inside an element marked
+// translate="no"; the catalogues translate each by its Finnish.
 (() => {
-  const tables = { fi: {}, en: {
-    "#new-game": "New game",
-    "#menu": "Menu",
-    "[for=computers]": "Computer players",
-    "#computers@title": "For the next new game; this one stays as it is.",
-    "[for=strength]": "Skill",
-    "#strengths select@title": "Each computer player's skill in the next new game.",
-    "#strengths [value=easy]": "easy",
-    "#strengths [value=normal]": "normal",
-    "#strengths [value=hard]": "hard",
-    "[for=pace]": "Speed",
-    "#pace@title": "How fast the computer players answer in the next new game; a key hurries them.",
-    "[for=language]": "Language",
-    "#share": "Play together",
-    "#keypad-switch": "Keypad",
-    "#shared label": "Link to share ",
-    "#seat-choice@aria-label": "Player",
-    "#take-seat": "Play on this device",
-    "#confirm-text": "Start a new game? The game in progress will be lost.",
-    "#confirm-yes": "Start a new game",
-    "#confirm-no": "Keep playing",
-    "#terminal@aria-label": "Game",
-    "#keypad@aria-label": "Keypad",
-    "#keypad :nth-child(14)": "Erase",
-    "#keypad :nth-child(15)": "Enter",
-  } };
-  // Writes table code's labels on the elements parsed so far; true once all were there.
-  const write = (code) => {
-    let all = true;
-    document.documentElement.lang = code;
-    for (const key in tables.en) {
-      const [selector, attribute] = key.split("@");
-      const found = document.querySelectorAll(selector);
-      all = all && found.length > 0;
-      for (const element of found) {
-        if (!attribute && !element.firstChild) {
-          all = false;
-          continue;
-        }
-        if (!(key in tables.fi)) tables.fi[key] = attribute ? element.getAttribute(attribute) : element.firstChild.data;
-        if (attribute) element.setAttribute(attribute, tables[code][key]);
-        else element.firstChild.data = tables[code][key];
-      }
-    }
-    return all;
+  // Each catalogue's language by code: its own name, and its translations
+  // of the page's texts (index.html's and texts.js's) by their Finnish.
+  // The web build writes every po/CODE.po's here.
+  const CATALOGUES = {};
+  const ATTRIBUTES = ["title", "aria-label"];
+  // What each text stood as in Finnish and what was last written in its
+  // place, by node, and by attribute for an element: a text changed since
+  // then, or never seen, is Finnish as it stands.
+  const seen = new WeakMap();
+  const translation = (code, finnish) => {
+    const texts = code === "fi" ? {} : CATALOGUES[code].texts;
+    return Object.hasOwn(texts, finnish) ? texts[finnish] : finnish;
   };
+  const translate = (code, node, key, now, write) => {
+    const kept = seen.get(node) || {};
+    seen.set(node, kept);
+    const finnish = kept[key] && kept[key].written === now ? kept[key].finnish : now;
+    const written = translation(code, finnish);
+    kept[key] = { finnish, written };
+    if (written !== now) write(written);
+  };
+  // Translates root and what it holds, as far as the page has been parsed.
+  const translateTree = (code, root) => {
+    const element = root.nodeType === Node.ELEMENT_NODE ? root : root.parentElement;
+    if (!element || !document.body || !document.body.contains(root) || element.closest("[translate=no]")) return;
+    const walker = document.createTreeWalker(root, NodeFilter.SHOW_ELEMENT | NodeFilter.SHOW_TEXT, (node) =>
+      (node.nodeType === Node.ELEMENT_NODE && node.getAttribute("translate") === "no"
+        ? NodeFilter.FILTER_REJECT : NodeFilter.FILTER_ACCEPT));
+    for (let node = walker.currentNode; node; node = walker.nextNode()) {
+      if (node.nodeType === Node.TEXT_NODE) {
+        if (/\p{L}/u.test(node.data)) translate(code, node, "", node.data, (text) => { node.data = text; });
+        continue;
+      }
+      if (node.nodeType !== Node.ELEMENT_NODE) continue;
+      for (const attribute of ATTRIBUTES) {
+        const now = node.getAttribute(attribute);
+        if (now && /\p{L}/u.test(now)) translate(code, node, attribute, now, (text) => node.setAttribute(attribute, text));
+      }
+      if (node.id === "language") offerLanguages(node, code);
+    }
+  };
+  // The language list offers every catalogue's language under its own
+  // name, after Finnish, which index.html holds.
+  const offerLanguages = (list, code) => {
+    for (const [language, catalogue] of Object.entries(CATALOGUES)) {
+      if (list.querySelector(`[value="${language}"]`)) continue;
+      const option = new Option(catalogue.name, language);
+      option.lang = language;
+      option.translate = false;
+      list.append(option);
+    }
+    list.value = code;
+  };
+  // Shows the page's texts in the language of code (Finnish or one of
+  // CATALOGUES's) from now on.
+  let shown = "fi";
+  const write = (code) => {
+    shown = code;
+    document.documentElement.lang = code;
+    if (document.body) translateTree(code, document.body);
+  };
+
+  const has = (language) => language === "fi" || Object.hasOwn(CATALOGUES, language);
   let code = null;
   try {
     code = localStorage.getItem("rerizev.language");
   } catch (error) {
+    // no storage: the browser's languages decide
   }
-  if (!Object.hasOwn(tables, code)) {
+  if (!has(code)) {
     code = (navigator.languages || [navigator.language || ""])
-      .map((language) => String(language).split("-")[0].toLowerCase()).find((language) => Object.hasOwn(tables, language)) || "en";
+      .map((language) => String(language).split("-")[0].toLowerCase()).find(has) ||
+      (has("en") ? "en" : "fi");
   }
-  self.rerizevLabels = { tables, language: code, write };
+  self.rerizevLabels = { catalogues: CATALOGUES, language: code, write };
   if (code === "fi") return;
+  shown = code;
   document.documentElement.lang = code;
-  const watcher = new MutationObserver(() => write(code) && watcher.disconnect());
+  const watcher = new MutationObserver((changes) => {
+    for (const change of changes) {
+      for (const node of change.addedNodes) translateTree(code, node);
+    }
+  });
   watcher.observe(document, { childList: true, subtree: true });
+  document.addEventListener("DOMContentLoaded", () => {
+    watcher.disconnect();
+    write(shown);
+  });
 })();

@@ -227,6 +227,9 @@ export function openTerminal() {
   fitAddon = new FitAddon.FitAddon();
   term.loadAddon(fitAddon);
   term.open(terminalBox);
+  // The game's screens are exact as the game writes them: neither the
+  // page's texts nor a browser's translator touch them.
+  term.element.translate = false;
   term.onWriteParsed(queueKeepCursorInSight);
   new ResizeObserver(layOut).observe(terminalBox);
   followSwipes();

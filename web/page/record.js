@@ -3,15 +3,16 @@
 // as JSON text, where computers is the number of computer traders (a record
 // without it has none), strength how well they play ("easy", "normal" or
 // "hard" for all, or a comma-separated list of one for each, "easy,hard";
-// a record without it has "normal"), language the game's ("fi" or
-// "en"; a record without it is Finnish), answers holds every line the game has taken from the page, and
-// null for every key that ended a pause, and tab names the tab that owns
+// a record without it has "normal"), language the game's ("fi", or the
+// code of a language the catalogues add, such as "en"; a record without it
+// is Finnish), answers holds every line the game has taken from the page,
+// and null for every key that ended a pause, and tab names the tab that owns
 // the game. The computer traders' answers are the game's own output and
 // are never recorded: they answer again as they did, since they draw
 // nothing at random. Only one tab owns the saved game at a time.
 
 import { say } from "./layout.js";
-import { texts, TABLES } from "./texts.js";
+import { texts, LANGUAGES } from "./texts.js";
 
 const STORAGE_KEY = "rerizev.savedGame";
 export const RECORD_FORMAT = 1;
@@ -42,7 +43,7 @@ export const isStrength = (strength, computers) => {
     list.every((one) => ["easy", "normal", "hard"].includes(one)) &&
     (list.length === 1 || list.length === (computers ?? list.length));
 };
-export const isLanguage = (language) => typeof language === "string" && Object.hasOwn(TABLES, language);
+export const isLanguage = (language) => LANGUAGES.includes(language);
 
 function isRecord(value) {
   return value !== null && typeof value === "object" && value.format === RECORD_FORMAT &&

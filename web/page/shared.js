@@ -50,7 +50,7 @@ const sharedView = {
   // The people registered: this page's named, the others to take.
   showSeats: (people, host) => {
     const own = people.filter((person) => person.mine).map((person) => person.name);
-    document.getElementById("own-players").textContent = own.length ? texts.ownPlayers(own) : "";
+    document.getElementById("own-players").textContent = own.length ? texts.ownPlayers(own.join(", ")) : "";
     const choice = document.getElementById("seat-choice");
     const others = host ? [] : people.filter((person) => !person.mine);
     const chosen = choice.value;

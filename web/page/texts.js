@@ -1,14 +1,18 @@
 // The texts the page writes from its code (its notices, and the names of
-// whose turn it is), keyed by name; the labels index.html holds are in
-// labels.js, which writes them before the first paint. The game's texts
-// are not here: they live in the WebAssembly, and so do the answer letters
-// the keypad shows, which the game gives with each question. A language
-// joins as one more table with the same names, here and in labels.js; a
-// text that takes a value is a function of it, so that a language can
-// place the value where its grammar wants it.
+// whose turn it is), keyed by name, in Finnish; the labels index.html holds
+// are translated by labels.js before the first paint. Each language's
+// catalogue (po/CODE.po) translates both beside the game's texts, and the
+// web build hands the translations to labels.js, whose catalogues this
+// reads: a language joins as its file alone. A text that takes a value
+// holds a placeholder, %1$s, so that a language places the value where its
+// grammar wants it; the catalogues' check reads this table line by line,
+// one text to a line.
+//
+// The game's texts are not here: they live in the WebAssembly, and so do
+// the answer letters the keypad shows, which the game gives with each
+// question.
 
 const FINNISH = {
-  lang: "fi",
   // Written by the page as a game goes.
   damaged: "Tallennettua peliä ei voitu jatkaa, joten alkoi uusi peli.",
   otherTab: "Peli jatkuu toisessa välilehdessä, eikä tämä välilehti enää tallenna sitä.",
@@ -19,6 +23,8 @@ const FINNISH = {
   noShared: "Yhteistä peliä ei voitu aloittaa tällä sivulla.",
   noServer: "Yhteinen peli vaatii pelin palvelimen: käynnistä node web/serve.js ja avaa sen osoite.",
   languageKept: "Käynnissä oleva peli jatkuu omalla kielellään.",
+  // The language's own name, in the language list.
+  languageName: "suomi",
   // Written by the shared game's module.
   sharedUnfit: "Yhteisessä pelissä oli vastaus, joka ei sovi peliin; se ohitettiin.",
   sharedDamaged: "Yhteistä peliä ei voitu avata: sen tiedot ovat vialliset.",
@@ -26,47 +32,40 @@ const FINNISH = {
   sharedOffline: "Palvelimeen ei saada yhteyttä; vastaukset lähtevät muille, kun yhteys palaa.",
   sharedFull: "Yhteinen peli on täynnä; palvelin ei ota siihen enää vastauksia.",
   sharedBusy: "Palvelin ei ota juuri nyt uusia pelejä; yritetään myöhemmin uudelleen.",
-  seatLost: (name) => `${name} ehti toisen laitteen pelaajaksi.`,
-  seatMoved: (name) => `${name} pelaa nyt toisella laitteella.`,
-  turnOf: (name) => `Vuorossa: ${name}`,
+  seatLost: "%1$s ehti toisen laitteen pelaajaksi.",
+  seatMoved: "%1$s pelaa nyt toisella laitteella.",
+  turnOf: "Vuorossa: %1$s",
   host: "Pelin aloittaja",
-  ownPlayers: (names) => `Pelaat: ${names.join(", ")}`,
-  seatElsewhere: (name) => `${name} (toisella laitteella)`,
+  ownPlayers: "Pelaat: %1$s",
+  seatElsewhere: "%1$s (toisella laitteella)",
 };
 
-const ENGLISH = {
-  lang: "en",
-  damaged: "The saved game could not be resumed, so a new game has started.",
-  otherTab: "This game is now open in another tab; this tab no longer saves it.",
-  unsaved: "The game could not be saved, so reloading the page will lose it.",
-  failed: "The game stopped because of an error. Start a new game.",
-  noGame: "The game could not be loaded. Reload the page to carry on.",
-  over: "Game over.",
-  noShared: "A shared game could not be started on this page.",
-  noServer: "Playing together needs the game's server: run node web/serve.js and open its address.",
-  languageKept: "The game in progress keeps its own language.",
-  sharedUnfit: "The shared game contained an answer that does not fit the game; it was skipped.",
-  sharedDamaged: "The shared game could not be opened: its record is damaged.",
-  sharedWaiting: "Loading the shared game from the server...",
-  sharedOffline: "Cannot reach the server; your answers will be sent to the others once it is back.",
-  sharedFull: "The shared game is full; the server will not take any more answers for it.",
-  sharedBusy: "The server is not taking new games right now; trying again later.",
-  seatLost: (name) => `${name} was taken on another device first.`,
-  seatMoved: (name) => `${name} is now playing on another device.`,
-  turnOf: (name) => `${name}'s turn`,
-  host: "The host",
-  ownPlayers: (names) => `You are playing: ${names.join(", ")}`,
-  seatElsewhere: (name) => `${name} (on another device)`,
-};
+// The languages the page has, by code: Finnish and each catalogue's.
+export const LANGUAGES = ["fi", ...Object.keys(self.rerizevLabels.catalogues)];
 
-// The tables by language code.
-export const TABLES = { fi: FINNISH, en: ENGLISH };
+// text with its placeholders (%1$s, %2$s, ...; %1$.0s writes nothing, %%
+// a percent sign) filled from values.
+const format = (text, values) =>
+  text.replace(/%(?:(\d)\$(\.0)?s|%)/g, (match, number, silent) =>
+    (number ? (silent ? "" : String(values[number - 1])) : "%"));
+
+// The page's texts in the language of code: a text that takes values is a
+// function of them; a text the catalogue lacks stays Finnish.
+function textsIn(code) {
+  const translations = code === "fi" ? {} : self.rerizevLabels.catalogues[code].texts;
+  const table = {};
+  for (const [name, finnish] of Object.entries(FINNISH)) {
+    const text = Object.hasOwn(translations, finnish) ? translations[finnish] : finnish;
+    table[name] = /%\d\$/.test(finnish) ? (...values) => format(text, values) : format(text, []);
+  }
+  return table;
+}
 
 // The texts the page shows now.
-export let texts = FINNISH;
+export let texts = textsIn("fi");
 
-// Shows the page in the language of code (one of TABLES) from now on.
+// Shows the page in the language of code (one of LANGUAGES) from now on.
 export function useLanguage(code) {
-  texts = TABLES[code];
+  texts = textsIn(code);
   self.rerizevLabels.write(code);
 }
