@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Compiles the message catalogue into the program: every po/*.po becomes a
-sorted table of its translations in code page 850 (the game's character set)
-in one C++ source, so that the program reads no files. An untranslated or
-fuzzy entry is left out, and its text is then said in Finnish; the
+sorted table of its translations of the game's texts (those the sources
+say; the web page's own texts go to the page instead) in code page 850,
+the game's character set, in one C++ source, so that the program reads no
+files. An untranslated or fuzzy entry is left out, and its text is then said in Finnish; the
 catalogue's check (check.py) makes CI fail on one. A counted text's forms
 are kept in order, separated by NUL bytes, and the header's Plural-Forms
 becomes the language's C++ function from a count to its form.
@@ -13,6 +14,7 @@ import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import check  # noqa: E402
 import po_file  # noqa: E402
 
 
@@ -33,6 +35,7 @@ def cpp_string(text: str) -> str:
 
 def main() -> int:
     output = pathlib.Path(sys.argv[1])
+    said = check.source_texts(check.ROOT / "src")
     tables = []
     for path in sorted(map(pathlib.Path, sys.argv[2:]), key=lambda p: p.stem):
         header, entries = po_file.read(path)
@@ -43,7 +46,7 @@ def main() -> int:
         rows = {}
         for entry in entries:
             forms = entry.translations()
-            if not forms or not all(forms) or "fuzzy" in entry.flags:
+            if entry.msgid not in said or not forms or not all(forms) or "fuzzy" in entry.flags:
                 continue
             if entry.msgid_plural is not None and plural is None:
                 raise SystemExit(f"{path}:{entry.line}: a counted text, and no Plural-Forms")
@@ -81,7 +84,10 @@ def main() -> int:
     lines += ["}", "", "}  // namespace rerizev", ""]
     text = "\n".join(lines)
     output.parent.mkdir(parents=True, exist_ok=True)
-    output.write_text(text)
+    # Written only when it changes, so that editing a source that says no
+    # new text compiles no table again.
+    if not output.exists() or output.read_text() != text:
+        output.write_text(text)
     return 0
 
 

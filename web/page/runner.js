@@ -11,7 +11,7 @@
 // reports, so that it stays in sight however tall the screen.
 
 import { terminalBox, say, write, resetTerminal, terminalColumns } from "./layout.js";
-import { texts } from "./texts.js";
+import { texts, followLanguage } from "./texts.js";
 import { RECORD_FORMAT, tabId, newSeed, saveRecord, dropRecord } from "./record.js";
 import { chosenComputers, chosenStrength, chosenPace, chosenLanguage } from "./choices.js";
 import { showLetters } from "./keypad.js";
@@ -149,6 +149,13 @@ function showNowPlaying(game) {
   const text = number > 0 ? texts.turnOf(game.names[number - 1] || `${number}.`) : "";
   if (nowPlaying.textContent !== text) nowPlaying.textContent = text;
 }
+
+// Whose turn it is, and a shared game's players, in the page's language.
+followLanguage(() => {
+  if (!current) return;
+  showNowPlaying(current);
+  if (current.shared) current.shared.languageChanged();
+});
 
 export function endReplay(game) {
   game.replay = null;

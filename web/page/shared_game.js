@@ -498,6 +498,13 @@ class SharedGame {
     return this.names[number - 1] || `${number}.`;
   }
 
+  // The page's language changed: what this game shows in the header is
+  // written again in it.
+  languageChanged() {
+    this.showTurn();
+    if (this.setup) this.showSeats();
+  }
+
   showTurn() {
     if (!this.question || !this.game || this.game.over) {
       this.page.showTurn("");

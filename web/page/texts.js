@@ -64,8 +64,16 @@ function textsIn(code) {
 // The texts the page shows now.
 export let texts = textsIn("fi");
 
+const followers = [];
+// Calls follow whenever the page's language changes, so that a text the
+// page wrote is written again in the new one.
+export function followLanguage(follow) {
+  followers.push(follow);
+}
+
 // Shows the page in the language of code (one of LANGUAGES) from now on.
 export function useLanguage(code) {
   texts = textsIn(code);
   self.rerizevLabels.write(code);
+  for (const follow of followers) follow();
 }
