@@ -736,7 +736,8 @@ async function firstPaintCases(browser, address, errors) {
 // the first named by the label and the others by its text and number; the
 // choices are kept, the new game takes them as one list (the same for all:
 // one strength) in its record and arguments, a reload goes on with them,
-// and a saved list of another length than the traders cannot be continued.
+// every list follows the page's language, and a saved list of another
+// length than the traders cannot be continued.
 async function seatStrengthCases(browser, address, errors) {
   const { context, page } = await watchedPage(browser, errors);
   await page.goto(address);
@@ -766,6 +767,17 @@ async function seatStrengthCases(browser, address, errors) {
   await page.select("#strengths select:nth-of-type(2)", "easy");
   await page.select("#strengths select:nth-of-type(3)", "easy");
   assert.deepEqual(await lists(), [[null, "easy"], ["Taso 2", "easy"], ["Taso 3", "easy"]]);
+  // Every list in the page's language, the copies as the first.
+  const words = () => page.$$eval("#strengths select", (all) => all.filter((list) => !list.hidden)
+    .map((list) => [list.title, ...Array.from(list.options, (option) => option.text)].join(" | ")));
+  await page.select("#language", "en");
+  await page.select("#computers", "4");  // a list copied while the page is in English
+  const english = "Each computer player's skill in the next new game. | easy | normal | hard";
+  assert.deepEqual(await words(), [english, english, english, english]);
+  await page.select("#language", "fi");
+  const finnish = "Tietokonepelaajien taso seuraavassa uudessa pelissä. | helppo | tavallinen | vaikea";
+  assert.deepEqual(await words(), [finnish, finnish, finnish, finnish]);
+  await page.select("#computers", "3");
   await page.click("#new-game");
   await page.click("#confirm-yes");
   await waitForText(page, "Anna pelaajan 4 nimi: ");
