@@ -668,7 +668,8 @@ async function strengthAndLanguageCases(browser, address, errors) {
 // English; the header's labels and lang are right in the first frame that
 // shows the header, written before page.js (held back here) has run. With
 // page.js: the switch says at once, in the new language, that the game in
-// progress keeps its own; "Play together" on this static server says the
+// progress keeps its own; without labels.js the page plays in Finnish;
+// "Play together" on this static server says the
 // game's server is needed and how to run it, and shares nothing; with
 // ?server= the page does not ask and goes on to that server.
 async function firstPaintCases(browser, address, errors) {
@@ -702,6 +703,18 @@ async function firstPaintCases(browser, address, errors) {
                      `first frame for ${languages}`);
     await context.close();
   }
+
+  // labels.js out of reach: the page as index.html is written, in Finnish.
+  const unlabelled = await watchedPage(browser, errors);
+  await unlabelled.page.evaluateOnNewDocument(() => {
+    Object.defineProperty(Navigator.prototype, "languages", { get: () => ["en-US"] });
+  });
+  await unlabelled.page.setRequestInterception(true);
+  unlabelled.page.on("request", (request) => (request.url().endsWith("/labels.js") ? request.abort() : request.continue()));
+  await unlabelled.page.goto(address);
+  await waitForText(unlabelled.page, "Anna pelaajan 1 nimi: ");
+  assert.deepEqual(await unlabelled.page.$$eval("#language option", (options) => options.map((option) => option.value)), ["fi"]);
+  await unlabelled.context.close();
 
   const { context, page } = await watchedPage(browser, errors);
   await page.evaluateOnNewDocument(() => {

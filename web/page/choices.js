@@ -8,7 +8,7 @@
 
 import { focusTerminal, say } from "./layout.js";
 import { storage } from "./record.js";
-import { texts, useLanguage } from "./texts.js";
+import { texts, useLanguage, labels } from "./texts.js";
 
 const computersChoice = document.getElementById("computers");
 const strengthChoice = document.getElementById("strength");
@@ -85,7 +85,7 @@ let languageKept = false;  // the notice says so now
 export function setUpChoices(currentGame) {
   // The page's texts, and the language list with every language, as
   // labels.js found them.
-  useLanguage(self.rerizevLabels.language);
+  useLanguage(labels.language);
   setUpChoice(computersChoice, "rerizev.computers", "0", showStrengths);
   // The strengths kept, one for each list there was.
   const kept = (storage() && storage().getItem("rerizev.strength") || "normal").split(",");
@@ -106,6 +106,6 @@ export function setUpChoices(currentGame) {
     if (kept || languageKept) say(kept ? texts.languageKept : "");
     languageKept = kept;
   };
-  setUpChoice(languageChoice, "rerizev.language", self.rerizevLabels.language, showLanguage);
+  setUpChoice(languageChoice, "rerizev.language", labels.language, showLanguage);
   useLanguage(languageChoice.value);
 }

@@ -58,6 +58,7 @@ const sharedView = {
       const option = document.createElement("option");
       option.value = String(person.number);
       option.textContent = person.free ? person.name : texts.seatElsewhere(person.name);
+      option.translate = false;  // a name, whatever language it seems to be in
       return option;
     }));
     if (others.some((person) => String(person.number) === chosen)) choice.value = chosen;

@@ -40,8 +40,14 @@ const FINNISH = {
   seatElsewhere: "%1$s (toisella laitteella)",
 };
 
+// labels.js, which the page's head runs first: the catalogues, the
+// language it found for the visitor, and how the page's labels are written
+// in a language. Without it (its file could not be loaded) the page is in
+// Finnish only, as index.html is written.
+export const labels = self.rerizevLabels || { catalogues: {}, language: "fi", write: () => {} };
+
 // The languages the page has, by code: Finnish and each catalogue's.
-export const LANGUAGES = ["fi", ...Object.keys(self.rerizevLabels.catalogues)];
+export const LANGUAGES = ["fi", ...Object.keys(labels.catalogues)];
 
 // text with its placeholders (%1$s, %2$s, ...; %1$.0s writes nothing, %%
 // a percent sign) filled from values.
@@ -52,7 +58,7 @@ const format = (text, values) =>
 // The page's texts in the language of code: a text that takes values is a
 // function of them; a text the catalogue lacks stays Finnish.
 function textsIn(code) {
-  const translations = code === "fi" ? {} : self.rerizevLabels.catalogues[code].texts;
+  const translations = code === "fi" ? {} : labels.catalogues[code].texts;
   const table = {};
   for (const [name, finnish] of Object.entries(FINNISH)) {
     const text = Object.hasOwn(translations, finnish) ? translations[finnish] : finnish;
@@ -74,6 +80,6 @@ export function followLanguage(follow) {
 // Shows the page in the language of code (one of LANGUAGES) from now on.
 export function useLanguage(code) {
   texts = textsIn(code);
-  self.rerizevLabels.write(code);
+  labels.write(code);
   for (const follow of followers) follow();
 }
