@@ -17,7 +17,10 @@ namespace rerizev::testing {
 
 namespace {
 
-// Output that is dropped, but for the widest line it held.
+// Output that is dropped, but for the widest line it held, counted in the
+// columns a terminal gives it: a control byte takes none (a name may hold
+// any byte: answers are taken as they come), and neither does an escape
+// sequence, ESC and the byte after it, or ESC [ up to its final byte.
 class WidthOutput final : public Output {
  public:
   WidthOutput() : Output(64 * 1024) {}
@@ -29,9 +32,16 @@ class WidthOutput final : public Output {
  protected:
   void emit(const char* bytes, std::size_t count) override {
     for (std::size_t i = 0; i < count; ++i) {
-      if (bytes[i] == '\n') {
+      const auto byte = static_cast<unsigned char>(bytes[i]);
+      if (escape_ == Escape::Start) {
+        escape_ = byte == '[' ? Escape::Sequence : Escape::None;
+      } else if (escape_ == Escape::Sequence) {
+        if (byte >= 0x40 && byte <= 0x7e) escape_ = Escape::None;
+      } else if (byte == 0x1b) {
+        escape_ = Escape::Start;
+      } else if (byte == '\n') {
         column_ = 0;
-      } else if (++column_ > widest_) {
+      } else if (byte >= 0x20 && byte != 0x7f && ++column_ > widest_) {
         widest_ = column_;
       }
     }
@@ -40,6 +50,7 @@ class WidthOutput final : public Output {
  private:
   std::size_t column_ = 0;
   std::size_t widest_ = 0;
+  enum class Escape { None, Start, Sequence } escape_ = Escape::None;
 };
 
 // The widths the games with computer traders are laid out for, as the
