@@ -736,6 +736,13 @@ async function firstPaintCases(browser, address, errors) {
   await page.click("#share");
   assert.equal(await waitFor(shownNotice, noServer), noServer);
   assert.deepEqual(await page.evaluate(() => [document.getElementById("shared").hidden, location.hash]), [true, ""]);
+  // A notice the page wrote follows the page into another language and back.
+  const noticeIn = (code) => page.evaluate((code) => {
+    window.rerizevLabels.write(code);
+    return document.getElementById("notice").textContent;
+  }, code);
+  assert.deepEqual([await noticeIn("fi"), await noticeIn("en")], [
+    "Yhteinen peli vaatii pelin palvelimen: käynnistä node web/serve.js ja avaa sen osoite.", noServer]);
   await page.goto(`${address}?server=ws://127.0.0.1:9`);
   await waitForText(page, ENGLISH.name(1));
   await page.click("#share");

@@ -15,23 +15,31 @@
   const CATALOGUES = {};
   const ATTRIBUTES = ["title", "aria-label"];
   // What each text stood as in Finnish and what was last written in its
-  // place, by node, and by attribute for an element: a text changed since
-  // then, or never seen, is Finnish as it stands.
+  // place, by node, and by attribute for an element.
   const seen = new WeakMap();
   const translation = (code, finnish) => {
     const texts = code === "fi" ? {} : CATALOGUES[code].texts;
     return Object.hasOwn(texts, finnish) ? texts[finnish] : finnish;
   };
-  const translate = (code, node, key, now, write) => {
+  // The Finnish of text as the language of code writes it, or text itself
+  // when the catalogue has no such translation.
+  const finnishOf = (code, text) => {
+    const texts = code === "fi" ? {} : CATALOGUES[code].texts;
+    return Object.keys(texts).find((finnish) => texts[finnish] === text) ?? text;
+  };
+  // A text changed since it was last written, or never seen, is taken as
+  // the language it was shown in (from) writes it: a notice the page wrote.
+  const translate = (code, from, node, key, now, write) => {
     const kept = seen.get(node) || {};
     seen.set(node, kept);
-    const finnish = kept[key] && kept[key].written === now ? kept[key].finnish : now;
+    const finnish = kept[key] && kept[key].written === now ? kept[key].finnish : finnishOf(from, now);
     const written = translation(code, finnish);
     kept[key] = { finnish, written };
     if (written !== now) write(written);
   };
-  // Translates root and what it holds, as far as the page has been parsed.
-  const translateTree = (code, root) => {
+  // Translates root and what it holds, as far as the page has been parsed,
+  // from the language from into that of code.
+  const translateTree = (code, from, root) => {
     const element = root.nodeType === Node.ELEMENT_NODE ? root : root.parentElement;
     if (!element || !document.body || !document.body.contains(root) || element.closest("[translate=no]")) return;
     const walker = document.createTreeWalker(root, NodeFilter.SHOW_ELEMENT | NodeFilter.SHOW_TEXT, (node) =>
@@ -39,13 +47,13 @@
         ? NodeFilter.FILTER_REJECT : NodeFilter.FILTER_ACCEPT));
     for (let node = walker.currentNode; node; node = walker.nextNode()) {
       if (node.nodeType === Node.TEXT_NODE) {
-        if (/\p{L}/u.test(node.data)) translate(code, node, "", node.data, (text) => { node.data = text; });
+        if (/\p{L}/u.test(node.data)) translate(code, from, node, "", node.data, (text) => { node.data = text; });
         continue;
       }
       if (node.nodeType !== Node.ELEMENT_NODE) continue;
       for (const attribute of ATTRIBUTES) {
         const now = node.getAttribute(attribute);
-        if (now && /\p{L}/u.test(now)) translate(code, node, attribute, now, (text) => node.setAttribute(attribute, text));
+        if (now && /\p{L}/u.test(now)) translate(code, from, node, attribute, now, (text) => node.setAttribute(attribute, text));
       }
       if (node.id === "language") offerLanguages(node, code);
     }
@@ -66,9 +74,10 @@
   // CATALOGUES's) from now on.
   let shown = "fi";
   const write = (code) => {
+    const from = shown;
     shown = code;
     document.documentElement.lang = code;
-    if (document.body) translateTree(code, document.body);
+    if (document.body) translateTree(code, from, document.body);
   };
 
   const has = (language) => language === "fi" || Object.hasOwn(CATALOGUES, language);
@@ -89,7 +98,8 @@
   document.documentElement.lang = code;
   const watcher = new MutationObserver((changes) => {
     for (const change of changes) {
-      for (const node of change.addedNodes) translateTree(code, node);
+      // The parser adds index.html's texts, in Finnish.
+      for (const node of change.addedNodes) translateTree(code, "fi", node);
     }
   });
   watcher.observe(document, { childList: true, subtree: true });
