@@ -8,6 +8,7 @@ void LineLayout::setColumns(std::size_t columns) {
 }
 
 void LineLayout::lineEnded() {
+  escape_ = Escape::None;
   column_ = 0;
   sent_ = 0;
   heldSpaces_ = 0;
@@ -36,6 +37,16 @@ void LineLayout::breakLine(std::string& out) {
 
 void LineLayout::layOut(std::string_view bytes, std::string& out) {
   for (const char byte : bytes) {
+    // A line end ends the line, even inside an escape sequence (a name
+    // may hold a lone ESC: answers are taken as they come), as a terminal
+    // carries out a control byte wherever it comes.
+    if (byte == '\n') {
+      out += line_;
+      out += '\n';
+      line_.clear();
+      lineEnded();
+      continue;
+    }
     if (escape_ != Escape::None) {
       line_ += byte;
       if (escape_ == Escape::Start) {
@@ -54,13 +65,6 @@ void LineLayout::layOut(std::string_view bytes, std::string& out) {
     if (byte == '\x1b') {
       line_ += byte;
       escape_ = Escape::Start;
-      continue;
-    }
-    if (byte == '\n') {
-      out += line_;
-      out += '\n';
-      line_.clear();
-      lineEnded();
       continue;
     }
     if (column_ >= columns_) {

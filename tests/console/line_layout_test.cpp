@@ -1,6 +1,6 @@
 // Lines wrapped to a narrow screen: at the last space that fits, a word
 // wider than the screen cut, spaces past the width dropped, escape
-// sequences taking no column, and a line given in two pieces broken only
+// sequences taking no column and a line end ending the line even inside one, and a line given in two pieces broken only
 // after the piece that has gone out. At full width nothing changes.
 #include "console/line_layout.hpp"
 
@@ -40,6 +40,8 @@ TEST(LineLayout, WrapsEachLineToTheWidth) {
       {"a prompt without its line end", 8, {"Answer it: "}, "Answer\nit: "},
       {"an escape takes no column", 5, {"\x1b[2Jabcde fg\n"}, "\x1b[2Jabcde\nfg\n"},
       {"the cursor home starts a line", 5, {"abc", "\x1b[Hde fg\n"}, "abc\x1b[Hde fg\n"},
+      // A name may hold a lone ESC: the line end after it still ends the line.
+      {"a line end within an escape", 6, {"abcd\x1b\nef gh\n"}, "abcd\x1b\nef gh\n"},
       {"a break after what has gone out", 8, {"Name: ", "Kalle Kukkonen\n"},
        "Name: \nKalle\nKukkonen\n"},
       {"a break within the second piece", 10, {"ab ", "cd ef gh\n"}, "ab cd ef\ngh\n"},

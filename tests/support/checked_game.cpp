@@ -20,7 +20,8 @@ namespace {
 // Output that is dropped, but for the widest line it held, counted in the
 // columns a terminal gives it: a control byte takes none (a name may hold
 // any byte: answers are taken as they come), and neither does an escape
-// sequence, ESC and the byte after it, or ESC [ up to its final byte.
+// sequence, ESC and the byte after it, or ESC [ up to its final byte; a
+// line end ends the line wherever it comes.
 class WidthOutput final : public Output {
  public:
   WidthOutput() : Output(64 * 1024) {}
@@ -33,14 +34,15 @@ class WidthOutput final : public Output {
   void emit(const char* bytes, std::size_t count) override {
     for (std::size_t i = 0; i < count; ++i) {
       const auto byte = static_cast<unsigned char>(bytes[i]);
-      if (escape_ == Escape::Start) {
+      if (byte == '\n') {
+        column_ = 0;
+        escape_ = Escape::None;
+      } else if (escape_ == Escape::Start) {
         escape_ = byte == '[' ? Escape::Sequence : Escape::None;
       } else if (escape_ == Escape::Sequence) {
         if (byte >= 0x40 && byte <= 0x7e) escape_ = Escape::None;
       } else if (byte == 0x1b) {
         escape_ = Escape::Start;
-      } else if (byte == '\n') {
-        column_ = 0;
       } else if (byte >= 0x20 && byte != 0x7f && ++column_ > widest_) {
         widest_ = column_;
       }
