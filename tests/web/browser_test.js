@@ -21,7 +21,7 @@ const path = require("node:path");
 const {
   TIMEOUT, serve, launch, pause, terminalText, visible, waitForText, waitFor, type, answer,
   paste, keepWrites, written, settle, notice, savedGame, savedAnswers, rowOf, moneyOf,
-  gameArguments, heldTimers, runHeld, watchedPage,
+  gameArguments, heldTimers, runHeld, watchedPage, firstFrame,
 } = require("./page_driver");
 const { phoneCases, wideCases } = require("./phone_cases");
 const fs = require("node:fs");
@@ -681,27 +681,8 @@ async function firstPaintCases(browser, address, errors) {
     [["fi"], "en", ["en", "New game", "Skill", "Keypad"]],
   ];
   for (const [languages, chosen, expected] of cases) {
-    const { context, page } = await watchedPage(browser, errors);
-    await page.evaluateOnNewDocument((languages, chosen) => {
-      Object.defineProperty(Navigator.prototype, "languages", { get: () => languages });
-      if (chosen) localStorage.setItem("rerizev.language", chosen);
-      const look = () => {
-        const button = document.getElementById("keypad-switch");
-        if (!button) {
-          requestAnimationFrame(look);
-          return;
-        }
-        window.firstFrame = [document.documentElement.lang, document.getElementById("new-game").textContent,
-          document.querySelector("label[for=strength]").textContent, button.textContent];
-      };
-      requestAnimationFrame(look);
-    }, languages, chosen);
-    await page.setRequestInterception(true);
-    page.on("request", (request) => (request.url().endsWith("/page.js") ? request.abort() : request.continue()));
-    await page.goto(address);
-    assert.deepEqual(await waitFor(() => page.evaluate(() => window.firstFrame), expected), expected,
+    assert.deepEqual(await firstFrame(browser, errors, address, languages, chosen, expected), expected,
                      `first frame for ${languages}`);
-    await context.close();
   }
 
   // labels.js out of reach: the page as index.html is written, in Finnish.

@@ -15,7 +15,7 @@
 const assert = require("node:assert/strict");
 const path = require("node:path");
 const {
-  serve, launch, waitForText, waitFor, paste, notice, savedGame, visible, watchedPage,
+  serve, launch, waitForText, waitFor, paste, notice, savedGame, visible, watchedPage, firstFrame,
 } = require("./page_driver");
 
 const site = path.resolve(process.argv[2]);
@@ -31,29 +31,10 @@ async function main() {
   const errors = [];
   try {
     // The first frame, before page.js (held back) has run.
-    let { context, page } = await watchedPage(browser, errors);
-    await page.evaluateOnNewDocument(() => {
-      Object.defineProperty(Navigator.prototype, "languages", { get: () => ["qaa-XX", "fi"] });
-      const look = () => {
-        const button = document.getElementById("keypad-switch");
-        if (!button) {
-          requestAnimationFrame(look);
-          return;
-        }
-        window.firstFrame = [document.documentElement.lang, document.getElementById("new-game").textContent,
-          document.querySelector("label[for=strength]").textContent, button.textContent,
-          document.querySelector("label[for=computers]").textContent];
-      };
-      requestAnimationFrame(look);
-    });
-    await page.setRequestInterception(true);
-    page.on("request", (request) => (request.url().endsWith("/page.js") ? request.abort() : request.continue()));
-    await page.goto(address);
-    assert.deepEqual(await waitFor(() => page.evaluate(() => window.firstFrame), LABELS), LABELS);
-    await context.close();
+    assert.deepEqual(await firstFrame(browser, errors, address, ["qaa-XX", "fi"], null, LABELS), LABELS);
 
     // The whole page: the game in the language, its letters, its words.
-    ({ context, page } = await watchedPage(browser, errors));
+    const { context, page } = await watchedPage(browser, errors);
     await page.evaluateOnNewDocument(() => {
       Object.defineProperty(Navigator.prototype, "languages", { get: () => ["qaa"] });
     });

@@ -7,6 +7,7 @@ const fs = require("node:fs");
 const http = require("node:http");
 const os = require("node:os");
 const path = require("node:path");
+const { isDeepStrictEqual } = require("node:util");
 const { createRequire } = require("node:module");
 
 const webRequire = createRequire(path.join(__dirname, "..", "..", "web", "package.json"));
@@ -84,7 +85,7 @@ async function waitForText(page, wanted) {
 async function waitFor(probe, wanted) {
   const deadline = Date.now() + TIMEOUT;
   let value = await probe();
-  while (value !== wanted && Date.now() < deadline) {
+  while (!isDeepStrictEqual(value, wanted) && Date.now() < deadline) {
     await pause(20);
     value = await probe();
   }
@@ -240,8 +241,40 @@ function rowOf(text, label) {
 // The player's money in the standings table of a round opening.
 const moneyOf = (text, label) => rowOf(text, label)[0];
 
+// The page's labels in its first frame that shows the header, written
+// before page.js (held back here) has run, for a browser whose languages
+// are languages and a language chosen on an earlier visit (or none):
+// [lang, "Uusi peli", "Taso", "Näppäimet", "Tietokonepelaajia"] as shown,
+// as many as wanted has. Waits until they read wanted, or gives what they
+// read then.
+async function firstFrame(browser, errors, address, languages, chosen, wanted) {
+  const { context, page } = await watchedPage(browser, errors);
+  await page.evaluateOnNewDocument((languages, chosen) => {
+    Object.defineProperty(Navigator.prototype, "languages", { get: () => languages });
+    if (chosen) localStorage.setItem("rerizev.language", chosen);
+    const look = () => {
+      const button = document.getElementById("keypad-switch");
+      if (!button) {
+        requestAnimationFrame(look);
+        return;
+      }
+      window.firstFrame = [document.documentElement.lang, document.getElementById("new-game").textContent,
+        document.querySelector("label[for=strength]").textContent, button.textContent,
+        document.querySelector("label[for=computers]").textContent];
+    };
+    requestAnimationFrame(look);
+  }, languages, chosen);
+  await page.setRequestInterception(true);
+  page.on("request", (request) => (request.url().endsWith("/page.js") ? request.abort() : request.continue()));
+  await page.goto(address);
+  const shown = await waitFor(() => page.evaluate((count) => window.firstFrame &&
+    window.firstFrame.slice(0, count), wanted.length), wanted);
+  await context.close();
+  return shown;
+}
+
 module.exports = {
   TIMEOUT, serve, launch, pause, terminalText, visible, waitForText, waitFor, type, answer,
   paste, keepWrites, written, settle, notice, savedGame, savedAnswers, rowOf, moneyOf,
-  gameArguments, heldTimers, runHeld, unpaced, watchedPage,
+  gameArguments, heldTimers, runHeld, unpaced, watchedPage, firstFrame,
 };

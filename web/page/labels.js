@@ -17,14 +17,16 @@
   // What each text stood as in Finnish and what was last written in its
   // place, by node, and by attribute for an element.
   const seen = new WeakMap();
+  // The translations of the language of code, none for Finnish.
+  const textsOf = (code) => (code === "fi" ? {} : CATALOGUES[code].texts);
   const translation = (code, finnish) => {
-    const texts = code === "fi" ? {} : CATALOGUES[code].texts;
+    const texts = textsOf(code);
     return Object.hasOwn(texts, finnish) ? texts[finnish] : finnish;
   };
   // The Finnish of text as the language of code writes it, or text itself
   // when the catalogue has no such translation.
   const finnishOf = (code, text) => {
-    const texts = code === "fi" ? {} : CATALOGUES[code].texts;
+    const texts = textsOf(code);
     return Object.keys(texts).find((finnish) => texts[finnish] === text) ?? text;
   };
   // A text changed since it was last written, or never seen, is taken as
